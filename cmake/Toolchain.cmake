@@ -1,0 +1,24 @@
+# Language level, warnings and the two build types: Release (the default) and Sanitize.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE Release CACHE STRING "Release or Sanitize" FORCE)
+endif()
+
+option(WARNINGS_AS_ERRORS "Refuse to build code that draws a warning" OFF)
+option(LINK_TIME_OPTIMISATION "Optimise Release builds across source files" ON)
+
+add_compile_options(-Wall -Wextra $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
+
+if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+    add_compile_options(${sanitizers} -O1 -g1 -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
+    add_link_options(${sanitizers})
+elseif(CMAKE_BUILD_TYPE STREQUAL "Release" AND LINK_TIME_OPTIMISATION)
+    include(CheckIPOSupported)
+    check_ipo_supported(RESULT CMAKE_INTERPROCEDURAL_OPTIMIZATION)
+endif()

@@ -1,0 +1,59 @@
+// Files that close themselves, and the writer that every saver uses: it remembers its first failure,
+// so a saver writes its fields first and learns from close() whether all of them reached the file.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "framework/helpers/types.h"
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+inline File file_open(const char* path, const char* mode) {
+    return File(std::fopen(path, mode));
+}
+
+// The file's length, or -1 for what is no regular file. The position stays where it is.
+i64 file_size(std::FILE* file);
+
+class FileWriter {
+public:
+    FileWriter() = default;
+
+    // A file that cannot be opened counts as the first failure. Mode "r+b" rewrites an image in place.
+    explicit FileWriter(const char* path, const char* mode = "wb") : file(file_open(path, mode)) {}
+
+    bool is_open() const { return file != nullptr; }
+    bool ok() const { return file && !failed; }
+    std::FILE* stream() const { return file.get(); }
+
+    void write(ByteView bytes);
+    void text(std::string_view characters);
+    [[gnu::format(printf, 2, 3)]] void format(const char* pattern, ...);
+    void fill(u8 value, std::size_t count);
+
+    void byte(u32 value) { little_endian(value, 1); }
+    void le16(u32 value) { little_endian(value, 2); }
+    void le24(u32 value) { little_endian(value, 3); }
+    void le32(u32 value) { little_endian(value, 4); }
+    void be16(u32 value) { big_endian(value, 2); }
+    void be32(u32 value) { big_endian(value, 4); }
+
+    i64 tell() const;
+    void seek(i64 offset);
+
+    // Both return whether everything written so far has reached the file.
+    [[nodiscard]] bool flush();
+    [[nodiscard]] bool close();
+
+private:
+    void little_endian(u32 value, int count);
+    void big_endian(u32 value, int count);
+
+    File file;
+    bool failed = false;
+};

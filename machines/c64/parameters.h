@@ -1,0 +1,36 @@
+// What the shared modules are compiled with in tolvin, the Commodore 64.
+#pragma once
+
+inline constexpr char PROGRAM_NAME[] = "tolvin";
+
+// ---- Picture
+
+inline constexpr int VIDEO_FRAME_W = 1008, VIDEO_FRAME_H = 624;
+inline constexpr int VIDEO_VIEW_X = 208, VIDEO_VIEW_Y = 44;
+inline constexpr int VIDEO_VIEW_W = 768, VIDEO_VIEW_H = 536;
+inline constexpr bool MACHINE_HAS_HIGH_RESOLUTION = false; // scanlines whose pixels do not come in pairs
+inline constexpr bool MACHINE_HAS_60_HZ = false;
+
+// ---- Input
+
+inline constexpr int KBD_JOY_KEYS = 5; // keys of the keyboard joystick
+inline constexpr bool MACHINE_HAS_LIGHT_GUN = false;
+
+// ---- Sound
+
+inline constexpr bool MACHINE_HAS_SURROUND_SWITCH = true;
+
+// ---- Clock
+
+// Cycles of the 6510.
+inline constexpr int TICKS_PER_FRAME = 19656, TICKS_PER_SECOND = TICKS_PER_FRAME * 50;
+
+// ---- Processor
+
+// ---- Debugger
+
+// ---- Tape
+
+// ---- Sound chips
+
+// ---- Discs

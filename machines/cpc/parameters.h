@@ -1,0 +1,36 @@
+// What the shared modules are compiled with in ambrel, the Amstrad CPC.
+#pragma once
+
+inline constexpr char PROGRAM_NAME[] = "ambrel";
+
+// ---- Picture
+
+inline constexpr int VIDEO_FRAME_W = 1024, VIDEO_FRAME_H = 624;
+inline constexpr int VIDEO_VIEW_X = 240, VIDEO_VIEW_Y = 68;
+inline constexpr int VIDEO_VIEW_W = 768, VIDEO_VIEW_H = 536;
+inline constexpr bool MACHINE_HAS_HIGH_RESOLUTION = true; // scanlines whose pixels do not come in pairs
+inline constexpr bool MACHINE_HAS_60_HZ = false;
+
+// ---- Input
+
+inline constexpr int KBD_JOY_KEYS = 6; // keys of the keyboard joystick
+inline constexpr bool MACHINE_HAS_LIGHT_GUN = true;
+
+// ---- Sound
+
+inline constexpr bool MACHINE_HAS_SURROUND_SWITCH = true;
+
+// ---- Clock
+
+// Microseconds, the time of one NOP.
+inline constexpr int TICKS_PER_FRAME = 19968, TICKS_PER_SECOND = TICKS_PER_FRAME * 50;
+
+// ---- Processor
+
+// ---- Debugger
+
+// ---- Tape
+
+// ---- Sound chips
+
+// ---- Discs

@@ -1,0 +1,36 @@
+// What the shared modules are compiled with in dravik, the MSX.
+#pragma once
+
+inline constexpr char PROGRAM_NAME[] = "dravik";
+
+// ---- Picture
+
+inline constexpr int VIDEO_FRAME_W = 704, VIDEO_FRAME_H = 624;
+inline constexpr int VIDEO_VIEW_X = 44, VIDEO_VIEW_Y = 80;
+inline constexpr int VIDEO_VIEW_W = 640, VIDEO_VIEW_H = 480;
+inline constexpr bool MACHINE_HAS_HIGH_RESOLUTION = true; // scanlines whose pixels do not come in pairs
+inline constexpr bool MACHINE_HAS_60_HZ = true;
+
+// ---- Input
+
+inline constexpr int KBD_JOY_KEYS = 6; // keys of the keyboard joystick
+inline constexpr bool MACHINE_HAS_LIGHT_GUN = false;
+
+// ---- Sound
+
+inline constexpr bool MACHINE_HAS_SURROUND_SWITCH = false;
+
+// ---- Clock
+
+// T-states; they follow the frame rate.
+inline int TICKS_PER_FRAME = 71364, TICKS_PER_SECOND = 71364 * 50;
+
+// ---- Processor
+
+// ---- Debugger
+
+// ---- Tape
+
+// ---- Sound chips
+
+// ---- Discs

@@ -1,0 +1,36 @@
+// What the shared modules are compiled with in quarne, the ZX Spectrum.
+#pragma once
+
+inline constexpr char PROGRAM_NAME[] = "quarne";
+
+// ---- Picture
+
+inline constexpr int VIDEO_FRAME_W = 896, VIDEO_FRAME_H = 624;
+inline constexpr int VIDEO_VIEW_X = 224, VIDEO_VIEW_Y = 80;
+inline constexpr int VIDEO_VIEW_W = 640, VIDEO_VIEW_H = 480;
+inline constexpr bool MACHINE_HAS_HIGH_RESOLUTION = false; // scanlines whose pixels do not come in pairs
+inline constexpr bool MACHINE_HAS_60_HZ = false;
+
+// ---- Input
+
+inline constexpr int KBD_JOY_KEYS = 5; // keys of the keyboard joystick
+inline constexpr bool MACHINE_HAS_LIGHT_GUN = true;
+
+// ---- Sound
+
+inline constexpr bool MACHINE_HAS_SURROUND_SWITCH = true;
+
+// ---- Clock
+
+// T-states; they follow the model.
+inline int TICKS_PER_FRAME = 70908, TICKS_PER_SECOND = 70908 * 50;
+
+// ---- Processor
+
+// ---- Debugger
+
+// ---- Tape
+
+// ---- Sound chips
+
+// ---- Discs

@@ -1,0 +1,73 @@
+#include <gmock/gmock.h>
+
+#include "framework/helpers/byte_reader.h"
+#include "framework/helpers/file.h"
+#include "framework/helpers/session_string.h"
+#include "tests/support/files.h"
+
+namespace {
+
+TEST(ByteReader, ReadsBackWhatTheWriterWrote) {
+    const TempFolder folder;
+    FileWriter file(folder.path("fields").c_str());
+    file.text("ID");
+    file.le16(0x0201);
+    file.be32(0x03040506);
+    file.le24(0x090807);
+    file.fill(0xEE, 600);
+    ASSERT_TRUE(file.close());
+
+    const Bytes bytes = read_file(folder.path("fields"));
+    EXPECT_EQ(as_text(bytes).substr(0, 11), "ID\1\2\3\4\5\6\7\10\11");
+    ByteReader reader(bytes);
+    EXPECT_FALSE(reader.accept("IX"));
+    EXPECT_TRUE(reader.accept("ID"));
+    EXPECT_EQ(reader.be16(), 0x0102);
+    EXPECT_EQ(reader.le32(), 0x06050403u);
+    EXPECT_EQ(reader.be24(), 0x070809u);
+    EXPECT_EQ(std::ranges::count(reader.rest(), 0xEE), 600);
+    EXPECT_TRUE(reader.ok());
+}
+
+TEST(ByteReader, StopsAtTheEndAndRemembersIt) {
+    const Bytes bytes{1, 2, 3};
+    ByteReader reader(bytes);
+    EXPECT_EQ(reader.le32(), 0u);
+    EXPECT_TRUE(reader.at_end());
+    reader.seek(1);
+    EXPECT_EQ(reader.take(SIZE_MAX).size(), 2u);
+    reader.seek(0);
+    EXPECT_EQ(reader.byte(), 1);
+    EXPECT_FALSE(reader.ok());
+}
+
+TEST(FileWriter, ReportsAFailureToOpenToWriteOrToFlush) {
+    const TempFolder folder;
+    FileWriter nowhere(folder.path("missing/file").c_str());
+    nowhere.le32(1);
+    EXPECT_FALSE(nowhere.close());
+
+    const FullDisc full(100);
+    for (const std::size_t size : {100, 101, 100'000}) {
+        FileWriter file(folder.path("file").c_str());
+        file.fill(0, size);
+        EXPECT_EQ(file.close(), size == 100) << size;
+    }
+}
+
+TEST(SessionString, RefusesWhatDoesNotFit) {
+    const std::string longest(639, 'x');
+    session_string path;
+    ASSERT_TRUE(path.assign("folder/"));
+    EXPECT_FALSE(path.assign(longest + "x"));
+    EXPECT_FALSE(path.append(longest.substr(6)));
+    EXPECT_FALSE(path.format("%s%d", longest.c_str(), 1));
+    EXPECT_TRUE(path.format("%s%08u.wav", path.c_str(), 7u));
+    EXPECT_EQ(path.view(), "folder/00000007.wav");
+    EXPECT_TRUE(path.assign(longest));
+
+    path.assign_truncated(longest.substr(1) + "\xC3\xA9");
+    EXPECT_STREQ(path.c_str(), longest.substr(1).c_str());
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "tests/support/files.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "framework/helpers/byte_reader.h"
+#include "framework/helpers/file.h"
+
+namespace {
+
+// Returns the limit that was in force.
+u64 limit_file_size(u64 size) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const u64 previous = std::exchange(limit.rlim_cur, size);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return previous;
+}
+
+} // namespace
+
+TempFolder::TempFolder() {
+    std::string name = std::filesystem::temp_directory_path() / "emulator-test-XXXXXX";
+    if (!mkdtemp(name.data())) throw std::runtime_error("cannot create " + name);
+    folder = name;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+std::string TempFolder::path(std::string_view name) const {
+    return folder.string() + "/" + std::string(name);
+}
+
+std::string TempFolder::write(std::string_view name, ByteView content) const {
+    std::filesystem::create_directories((folder / name).parent_path());
+    FileWriter file(path(name).c_str());
+    file.write(content);
+    EXPECT_TRUE(file.close()) << "cannot write " << path(name);
+    return path(name);
+}
+
+std::string TempFolder::write(std::string_view name, std::string_view content) const {
+    return write(name, as_bytes(content));
+}
+
+std::string TempFolder::run(const std::string& command) const {
+    std::FILE* pipe = popen(("cd '" + path() + "' && " + command).c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + command);
+    std::string output;
+    for (int next; (next = std::fgetc(pipe)) != EOF;) output += char(next);
+    EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
+    return output;
+}
+
+Bytes read_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file.is_open()) << "cannot read " << path;
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::string read_text(const std::string& path) {
+    return std::string(as_text(read_file(path)));
+}
+
+std::string build_path(std::string_view name) {
+    return BUILD_FOLDER "/" + std::string(name);
+}
+
+std::string program_path(std::string_view name) {
+    return build_path("programs/" + std::string(name));
+}
+
+Bytes random_bytes(std::size_t count, u32 seed) {
+    std::mt19937 generator(seed);
+    Bytes bytes(count);
+    for (u8& byte : bytes) byte = u8(generator());
+    return bytes;
+}
+
+FullDisc::FullDisc(std::size_t size) : previous_limit(limit_file_size(size)) {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FullDisc::~FullDisc() {
+    limit_file_size(previous_limit);
+}
