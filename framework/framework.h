@@ -32,6 +32,9 @@ void debug_info(int page);
 // A byte as the memory dump shows it in either of its modes.
 u8 debug_pook(bool mode, u16 address);
 
+// Stores the byte that debug_pook(true, address) shows. Only machines with DEBUG_DUMPS_VIDEO_RAM define it.
+void debug_poke_video(u16 address, u8 value);
+
 // The graphics view: its address mask, its memory, and the pixels that `count` bytes take.
 int grafx_mask();
 u8 grafx_peek(int address);

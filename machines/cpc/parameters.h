@@ -29,6 +29,8 @@ inline constexpr int TICKS_PER_FRAME = 19968, TICKS_PER_SECOND = TICKS_PER_FRAME
 
 // ---- Debugger
 
+inline constexpr bool DEBUG_DUMPS_VIDEO_RAM = false;
+
 // ---- Tape
 
 // ---- Sound chips

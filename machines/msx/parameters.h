@@ -29,6 +29,8 @@ inline int TICKS_PER_FRAME = 71364, TICKS_PER_SECOND = 71364 * 50;
 
 // ---- Debugger
 
+inline constexpr bool DEBUG_DUMPS_VIDEO_RAM = true; // in its second mode, through debug_poke_video
+
 // ---- Tape
 
 // ---- Sound chips

@@ -29,6 +29,8 @@ inline int TICKS_PER_FRAME = 70908, TICKS_PER_SECOND = 70908 * 50;
 
 // ---- Debugger
 
+inline constexpr bool DEBUG_DUMPS_VIDEO_RAM = false;
+
 // ---- Tape
 
 // ---- Sound chips
