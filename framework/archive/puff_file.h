@@ -26,3 +26,6 @@ struct LoadedFile {
     i64 size;    // the file's full length
 };
 std::optional<LoadedFile> puff_load(const char* path, std::size_t limit);
+
+// Drops the member that was kept, at shutdown.
+void puff_byebye();

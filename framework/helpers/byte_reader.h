@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "framework/helpers/types.h"
+#include "framework/helpers/byte_order.h"
 
 // The bytes of a text, and the other way round.
 inline ByteView as_bytes(std::string_view text) {
@@ -56,29 +56,19 @@ public:
         return true;
     }
 
-    u8 byte() { return u8(little_endian(1)); }
-    u16 le16() { return u16(little_endian(2)); }
-    u32 le24() { return little_endian(3); }
-    u32 le32() { return little_endian(4); }
-    u16 be16() { return u16(big_endian(2)); }
-    u32 be24() { return big_endian(3); }
-    u32 be32() { return big_endian(4); }
+    u8 byte() { return u8(get_little_endian(number(1))); }
+    u16 le16() { return u16(get_little_endian(number(2))); }
+    u32 le24() { return get_little_endian(number(3)); }
+    u32 le32() { return get_little_endian(number(4)); }
+    u16 be16() { return u16(get_big_endian(number(2))); }
+    u32 be24() { return get_big_endian(number(3)); }
+    u32 be32() { return get_big_endian(number(4)); }
 
 private:
-    u32 little_endian(std::size_t count) {
+    // A number that is cut short has no bytes at all, and so reads as 0.
+    ByteView number(std::size_t count) {
         const ByteView bytes = take(count);
-        u32 value = 0;
-        if (bytes.size() == count)
-            for (std::size_t i = 0; i < count; ++i) value |= u32(bytes[i]) << (8 * i);
-        return value;
-    }
-
-    u32 big_endian(std::size_t count) {
-        const ByteView bytes = take(count);
-        u32 value = 0;
-        if (bytes.size() == count)
-            for (const u8 next : bytes) value = value << 8 | next;
-        return value;
+        return bytes.size() == count ? bytes : ByteView();
     }
 
     ByteView data;

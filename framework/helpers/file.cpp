@@ -55,11 +55,13 @@ bool FileWriter::close() {
 }
 
 void FileWriter::little_endian(u32 value, int count) {
-    const std::array bytes{u8(value), u8(value >> 8), u8(value >> 16), u8(value >> 24)};
+    std::array<u8, 4> bytes;
+    put_little_endian(bytes, value);
     write(std::span(bytes).first(count));
 }
 
 void FileWriter::big_endian(u32 value, int count) {
-    const std::array bytes{u8(value >> 24), u8(value >> 16), u8(value >> 8), u8(value)};
+    std::array<u8, 4> bytes;
+    put_big_endian(bytes, value);
     write(std::span(bytes).last(count));
 }
