@@ -10,6 +10,7 @@ inline constexpr int VIDEO_VIEW_X = 44, VIDEO_VIEW_Y = 80;
 inline constexpr int VIDEO_VIEW_W = 640, VIDEO_VIEW_H = 480;
 inline constexpr bool MACHINE_HAS_HIGH_RESOLUTION = true; // scanlines whose pixels do not come in pairs
 inline constexpr bool MACHINE_HAS_60_HZ = true;
+inline constexpr int VIDEO_TABLE_FIRST = 1; // the first colour that a palette file holds
 
 // ---- Input
 
