@@ -2,6 +2,7 @@
 // Each machine and each processor core defines its share under these names, and the linker binds them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "framework/helpers/file.h"
@@ -17,6 +18,13 @@ void session_clean();
 
 // Maps the host's keys and joystick onto the machine's own.
 void session_kbjoy();
+
+// Passes the machine's colours through the palette variant, at start and whenever that changes.
+void session_palette();
+
+// What the help box and the about box say. The icon is declared in framework/session/icon.h.
+std::string session_helptext();
+std::string session_abouttext();
 
 // Is offered every line of the configuration file; the value is empty when the framework took it.
 void session_configreadmore(std::string_view key, std::string_view value);
