@@ -28,6 +28,8 @@ inline constexpr int TICKS_PER_FRAME = 19656, TICKS_PER_SECOND = TICKS_PER_FRAME
 
 // ---- Processor
 
+inline constexpr int CPU_LONGEST_INSTRUCTION = 3; // bytes
+
 // ---- Debugger
 
 inline constexpr bool DEBUG_DUMPS_VIDEO_RAM = false;

@@ -1,0 +1,37 @@
+// What the CPC's bus needs from its machine beyond z80_machine.h: the Plus's register page and the
+// interrupt sources. Time is counted in microseconds, the length of a NOP.
+#pragma once
+
+#include "cpu/z80/z80_machine.h"
+
+inline u8 type_id = 0; // the model
+inline constexpr u8 TYPE_464 = 0, TYPE_664 = 1, TYPE_6128 = 2, TYPE_PLUS = 3;
+
+// What z80_send or z80_recv has just made the processor wait, having called z80_sync for it. Both set it.
+inline int z80_loss = 0;
+
+// ---- Memory
+
+// The pages whose writes go to z80_trap. The return addresses of calls and interrupts never do.
+inline std::array<u8, Z80_PAGES> mmu_bit;
+
+// Replaces the plain store, right after a z80_sync.
+void z80_trap(u16 address, u8 value);
+
+// ---- Interrupts
+
+// The lines of z80_irq, beside Z80_IRQ_NMI.
+inline constexpr int Z80_IRQ_RASTER = 0x80, Z80_IRQ_DMA0 = 0x40, Z80_IRQ_DMA1 = 0x20, Z80_IRQ_DMA2 = 0x10;
+
+// 0 when the last instruction left enough of its final microsecond to begin an acknowledge in, else 1.
+inline u8 z80_ack = 1;
+
+// The Plus's register page, of which the processor reads the interrupt vector.
+inline std::array<u8, 16 * KB> plus_bank;
+inline constexpr int PLUS_BANK_IVR = 0x2805;
+
+// The low bits of the raster interrupt's vector while bit 13 of PC is clear.
+inline u8 plus_8k_bug = 0;
+
+// A maskable interrupt is being accepted: its vector has been read, and PC is about to be pushed.
+void z80_irq_ack();
