@@ -37,6 +37,10 @@ inline constexpr bool DEBUG_DUMPS_VIDEO_RAM = false;
 
 // ---- Tape
 
+inline constexpr int TAPE_BUFFER_SIZE = 4096;
+inline constexpr bool MACHINE_HAS_TAP_IMAGES = false; // bare blocks, played with the Spectrum's timings
+inline constexpr bool MACHINE_HAS_CAS_IMAGES = false; // bare blocks, played as Kansas City data
+
 // ---- Sound chips
 
 // ---- Discs

@@ -1,0 +1,47 @@
+// What the tape traps of the Z80 machines have in common: recognising the loader at the program counter
+// and the byte loop that called it, and handing that loop a byte. The patterns are each machine's own.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <span>
+
+#include "devices/tape/fasttape.h"
+#include "devices/tape/pattern.h"
+
+using FasttapePatterns = std::span<const fasttape_pattern>;
+
+// What was found at each address: the index of a pattern, or the size of its table for none.
+inline constexpr u8 Z80_TAPE_UNEXAMINED = 0xFF;
+inline std::array<u8, 64 * KB> z80_tape_index;
+
+// Forgets all of that. Due at every reset and after loading a snapshot.
+void z80_tape_reset();
+
+// Whether the memory that the processor reads at `address` matches.
+bool fasttape_test(const fasttape_pattern& pattern, u16 address);
+
+// The kind of the loader at the program counter, or loaders.size(). Marks a loader in tape_skipping.
+int z80_tape_testload(FasttapePatterns loaders);
+
+// The kind of the byte loop at `address`, or byte_loops.size().
+int z80_tape_testfeed(FasttapePatterns byte_loops, u16 address);
+
+// The word at SP + offset, through the read map and through the write map.
+u16 z80_tape_spystack(int offset);
+void z80_tape_hitstack(int offset, u16 word);
+
+// The kind of the byte loop to which the word at SP + offset returns, provided that the tape can feed
+// a byte now; otherwise byte_loops.size().
+int z80_tape_feedkind(FasttapePatterns byte_loops, int offset = 0);
+
+// A set of byte loops, for the machines' tables.
+constexpr u32 z80_tape_kinds(std::initializer_list<int> kinds) {
+    u32 set = 0;
+    for (const int kind : kinds) set |= 1u << kind;
+    return set;
+}
+
+// Feeds a byte to a loop that shifts its bits in behind a marker bit (RL). `bits` gets the marker and the
+// first seven; `counter` gets 0xFF or 0, from which the loop's own comparison makes the eighth.
+void z80_tape_feed(int level, int step, u8& bits, u8& counter);
