@@ -44,4 +44,12 @@ inline constexpr bool MACHINE_HAS_CAS_IMAGES = true;  // bare blocks, played as 
 
 // ---- Sound chips
 
+inline constexpr int PSG_TICKS_PER_STEP = 16; // eight cycles of the AY's clock
+inline constexpr int PSG_ULTRASONIC = 10; // tone periods up to this are too high to render
+inline constexpr int PSG_CLOCK_KHZ = 1750; // as the YM recorder takes it
+inline constexpr bool MACHINE_HAS_PLAYCITY_CARD = false; // only one more AY chip
+
 // ---- Discs
+
+// One side of an MSX-DOS track.
+inline constexpr int DISKETTE_SECTORS = 9, DISKETTE_SECTOR_SIZE = 512;
