@@ -1,0 +1,220 @@
+#include "framework/archive/archive.h"
+
+#include <array>
+#include <limits>
+#include <new>
+
+#include "framework/archive/checksums.h"
+#include "framework/archive/inflate.h"
+#include "framework/helpers/file.h"
+#include "framework/helpers/stream.h"
+
+namespace {
+
+enum Method { STORED = 0, DEFLATED = 8 };
+
+constexpr i64 LARGEST_MEMBER = std::numeric_limits<i32>::max();
+constexpr i64 BEST_DEFLATE_RATIO = 1032; // 258 bytes from two bits
+
+constexpr std::string_view GZIP_SIGNATURE = "\x1F\x8B\x08"; // the method included
+constexpr int GZIP_HEADER_SIZE = 10;
+constexpr int GZIP_FLAGS = 3;
+constexpr int GZIP_TRAILER_SIZE = 8;
+enum GzipFlag { HAS_HEADER_CRC = 0x02, HAS_EXTRA_FIELD = 0x04, HAS_NAME = 0x08, HAS_COMMENT = 0x10 };
+
+// The ZIP records: each one's signature, size without its variable parts, and the offsets of its fields.
+constexpr std::string_view END_SIGNATURE = "PK\5\6";
+constexpr int END_SIZE = 22;
+constexpr i64 END_SEARCH_RANGE = 64 * KB;
+enum EndField {
+    END_DISC_NUMBERS = 4,
+    END_ENTRIES_HERE = 8,
+    END_ENTRIES = 10,
+    END_DIRECTORY_SIZE = 12,
+    END_DIRECTORY_OFFSET = 16,
+    END_COMMENT_LENGTH = 20
+};
+
+constexpr std::string_view ENTRY_SIGNATURE = "PK\1\2";
+constexpr int ENTRY_SIZE = 46;
+constexpr std::size_t LONGEST_NAME = 255;
+enum EntryField {
+    ENTRY_METHOD = 10,
+    ENTRY_CRC = 16,
+    ENTRY_PACKED_SIZE = 20,
+    ENTRY_PLAIN_SIZE = 24,
+    ENTRY_NAME_LENGTH = 28,
+    ENTRY_EXTRA_LENGTH = 30,
+    ENTRY_COMMENT_LENGTH = 32,
+    ENTRY_LOCAL_OFFSET = 42
+};
+
+constexpr std::string_view LOCAL_SIGNATURE = "PK\3\4";
+constexpr int LOCAL_SIZE = 30;
+enum LocalField { LOCAL_METHOD = 8, LOCAL_NAME_LENGTH = 26, LOCAL_EXTRA_LENGTH = 28 };
+
+enum class Format { ZIP, GZIP_UNLISTED, GZIP_LISTED };
+
+File puff_file;
+i64 archive_size;
+Format format;
+i64 puff_next; // where the next directory entry lies in the file
+i64 puff_diff; // the bytes before a ZIP archive, as in a self-extractor, which its offsets leave out
+
+// The current member.
+u8 puff_type;
+u32 puff_hash;
+i64 puff_srcl; // packed size
+i64 puff_tgtl; // plain size
+i64 puff_skip; // where its local header (ZIP) or its data (GZIP) lies in the file
+
+bool lies_in_file(i64 position, i64 size) {
+    return position >= 0 && size >= 0 && position + size <= archive_size;
+}
+
+// Nothing is allocated for bytes that the file does not have.
+std::optional<Bytes> read_at(i64 position, i64 size) {
+    if (!lies_in_file(position, size) || std::fseek(puff_file.get(), long(position), SEEK_SET) != 0)
+        return {};
+    Bytes bytes(size);
+    if (fread1(bytes, puff_file.get()) != bytes.size()) return {};
+    return bytes;
+}
+
+std::optional<Bytes> read_record(i64 position, i64 size, std::string_view signature) {
+    auto record = read_at(position, size);
+    if (record && !as_text(*record).starts_with(signature)) record.reset();
+    return record;
+}
+
+void skip_gzip_text() {
+    while (std::fgetc(puff_file.get()) > 0) continue;
+}
+
+bool open_gzip(std::string_view path) {
+    const auto header = read_record(0, GZIP_HEADER_SIZE, GZIP_SIGNATURE);
+    if (!header) return false;
+    std::FILE* const file = puff_file.get();
+    const u8 flags = (*header)[GZIP_FLAGS];
+    if (flags & HAS_EXTRA_FIELD) std::fseek(file, std::max(fgetii(file), 0), SEEK_CUR);
+    if (flags & HAS_NAME) skip_gzip_text();
+    if (flags & HAS_COMMENT) skip_gzip_text();
+    puff_skip = std::ftell(file) + (flags & HAS_HEADER_CRC ? 2 : 0);
+
+    const i64 trailer = archive_size - GZIP_TRAILER_SIZE;
+    std::fseek(file, long(trailer), SEEK_SET);
+    puff_hash = u32(fgetiiii(file));
+    puff_tgtl = u32(fgetiiii(file));
+    puff_srcl = trailer - puff_skip;
+    puff_type = DEFLATED;
+
+    const std::string_view file_name = path.substr(path.rfind('/') + 1);
+    puff_name = file_name.substr(0, file_name.rfind('.'));
+    format = Format::GZIP_UNLISTED;
+    return true;
+}
+
+// Whether the file's last bytes begin with the end record of an archive that is all on one disc.
+bool is_end_record(ByteView bytes) {
+    return as_text(bytes).starts_with(END_SIGNATURE) && mgetiiii(bytes, END_DISC_NUMBERS) == 0 &&
+           mgetii(bytes, END_ENTRIES_HERE) == mgetii(bytes, END_ENTRIES) &&
+           END_SIZE + mgetii(bytes, END_COMMENT_LENGTH) <= std::ssize(bytes);
+}
+
+bool open_zip() {
+    const i64 tail_size = std::min(archive_size, END_SEARCH_RANGE);
+    const auto tail = read_at(archive_size - tail_size, tail_size);
+    if (!tail) return false;
+    for (i64 from_end = END_SIZE; from_end <= tail_size; ++from_end) {
+        const ByteView record = ByteView(*tail).last(from_end);
+        if (!is_end_record(record)) continue;
+        puff_next = archive_size - from_end - mgetiiii(record, END_DIRECTORY_SIZE);
+        puff_diff = puff_next - mgetiiii(record, END_DIRECTORY_OFFSET);
+        format = Format::ZIP;
+        return true;
+    }
+    return false;
+}
+
+// The directory ends at the first record that is no entry.
+bool read_zip_entry() {
+    const auto entry = read_record(puff_next, ENTRY_SIZE, ENTRY_SIGNATURE);
+    if (!entry) return false;
+    const u16 method = mgetii(*entry, ENTRY_METHOD);
+    const u16 name_length = mgetii(*entry, ENTRY_NAME_LENGTH);
+    if (method > 0xFF || name_length == 0 || name_length > LONGEST_NAME) return false;
+    const auto name = read_at(puff_next + ENTRY_SIZE, name_length);
+    if (!name) return false;
+
+    puff_name.assign(name->begin(), std::ranges::find(*name, 0));
+    puff_type = u8(method);
+    puff_hash = mgetiiii(*entry, ENTRY_CRC);
+    puff_srcl = mgetiiii(*entry, ENTRY_PACKED_SIZE);
+    puff_tgtl = mgetiiii(*entry, ENTRY_PLAIN_SIZE);
+    puff_skip = mgetiiii(*entry, ENTRY_LOCAL_OFFSET) + puff_diff;
+    puff_next +=
+        ENTRY_SIZE + name_length + mgetii(*entry, ENTRY_EXTRA_LENGTH) + mgetii(*entry, ENTRY_COMMENT_LENGTH);
+    return true;
+}
+
+// Where the member's data begins, or -1.
+i64 find_data() {
+    if (format != Format::ZIP) return puff_skip;
+    const auto local = read_record(puff_skip, LOCAL_SIZE, LOCAL_SIGNATURE);
+    if (!local || (*local)[LOCAL_METHOD] != puff_type) return -1;
+    return puff_skip + LOCAL_SIZE + mgetii(*local, LOCAL_NAME_LENGTH) + mgetii(*local, LOCAL_EXTRA_LENGTH);
+}
+
+std::optional<Bytes> extract() {
+    if (puff_tgtl > LARGEST_MEMBER || puff_srcl > LARGEST_MEMBER || !lies_in_file(puff_skip, puff_srcl))
+        return {};
+    if (puff_tgtl == 0) return Bytes();
+    const i64 data = find_data();
+    if (puff_srcl == 0 || !lies_in_file(data, puff_srcl)) return {};
+    if (puff_type == STORED) return read_at(data, puff_tgtl);
+    if (puff_type != DEFLATED || puff_tgtl > puff_srcl * BEST_DEFLATE_RATIO) return {};
+
+    const auto packed = read_at(data, puff_srcl);
+    if (!packed) return {};
+    ByteReader stream(*packed);
+    Bytes content(puff_tgtl);
+    if (puff_main(content, stream) != puff_tgtl) return {};
+    return content;
+}
+
+} // namespace
+
+int puff_open(const char* path) {
+    puff_file = file_open(path, "rb");
+    if (!puff_file) return -1;
+    archive_size = file_size(puff_file.get());
+    if (open_gzip(path) || open_zip()) return 0;
+    puff_close();
+    return 1;
+}
+
+int puff_head() {
+    if (!puff_file) return -1;
+    if (format == Format::GZIP_UNLISTED) {
+        format = Format::GZIP_LISTED;
+        return 0;
+    }
+    if (format == Format::ZIP && read_zip_entry()) return 0;
+    puff_close();
+    return 1;
+}
+
+std::optional<Bytes> puff_body() {
+    if (!puff_file) return {};
+    try {
+        auto content = extract();
+        if (content && puff_ccitt32(*content) != puff_hash) content.reset();
+        return content;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+void puff_close() {
+    puff_file.reset();
+}

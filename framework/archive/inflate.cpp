@@ -1,0 +1,165 @@
+#include "framework/archive/inflate.h"
+
+#include "framework/archive/checksums.h"
+#include "framework/archive/deflate_format.h"
+#include "framework/helpers/bounded_output.h"
+
+namespace {
+
+// The order in which a dynamic block lists the lengths of its code-length code.
+constexpr std::array<u8, 19> puff_cnt_k{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+enum { REPEAT_LAST_LENGTH = 16, FEW_ZERO_LENGTHS, MANY_ZERO_LENGTHS };
+
+constexpr u16 ZLIB_PRESET_DICTIONARY = 0x20;
+constexpr u16 ZLIB_HEADER_DIVISOR = 31;
+
+// Takes a byte only when it needs one, so the source always stands right after the bits read.
+struct BitInput {
+    ByteReader& source;
+    u32 word = 0;
+    int bits = 0;
+};
+
+// Past the end of the source the bits are zeros, and the source remembers it.
+int puff_recv(BitInput& input, int count) {
+    for (; input.bits < count; input.bits += 8) input.word |= u32(input.source.byte()) << input.bits;
+    const u32 value = input.word & ((1U << count) - 1);
+    input.word >>= count;
+    input.bits -= count;
+    return int(value);
+}
+
+// A canonical Huffman code.
+struct Code {
+    std::array<int, MAX_CODE_BITS + 1> counts{}; // how many codes each length has
+    std::array<u16, LITERAL_SYMBOLS> symbols{};  // in the order of their codes
+    int size = 0;
+    int spare = 1; // unused bit patterns: 0 in a complete code, negative in an over-subscribed one
+
+    bool is_usable() const { return spare == 0 || size <= 1; }
+};
+
+constexpr Code puff_tables(ByteView lengths) {
+    Code code;
+    for (const u8 length : lengths) ++code.counts[length];
+    std::array<int, MAX_CODE_BITS + 1> next_index{};
+    for (int length = 1; length <= MAX_CODE_BITS; ++length) {
+        next_index[length] = code.size;
+        code.size += code.counts[length];
+        code.spare = 2 * code.spare - code.counts[length];
+    }
+    for (u16 symbol = 0; symbol < lengths.size(); ++symbol)
+        if (lengths[symbol]) code.symbols[next_index[lengths[symbol]]++] = symbol;
+    return code;
+}
+
+constexpr Code FIXED_LITERALS = puff_tables(FIXED_LITERAL_BITS);
+constexpr Code FIXED_DISTANCES = puff_tables(FIXED_DISTANCE_BITS);
+
+// The next symbol, or -1 when no code matches or the source has run out.
+int puff_decode(BitInput& input, const Code& code) {
+    int shorter_codes = 0;
+    int rank = 0; // of the bits so far, among the patterns that no shorter code has claimed
+    for (int length = 1; length <= MAX_CODE_BITS; ++length) {
+        rank = 2 * rank + puff_recv(input, 1);
+        if (rank < code.counts[length]) return input.source.ok() ? code.symbols[shorter_codes + rank] : -1;
+        rank -= code.counts[length];
+        shorter_codes += code.counts[length];
+    }
+    return -1;
+}
+
+// The length or distance that a symbol and its extra bits stand for; 0 for an invalid symbol.
+int read_ranged(BitInput& input, std::span<const SymbolRange> ranges, int index) {
+    if (index < 0 || index >= std::ssize(ranges)) return 0;
+    return ranges[index].base + puff_recv(input, ranges[index].extra_bits);
+}
+
+bool inflate_symbols(BoundedOutput& output, BitInput& input, const Code& literals, const Code& distances) {
+    while (output.ok()) {
+        const int symbol = puff_decode(input, literals);
+        if (symbol == END_OF_BLOCK) return true;
+        if (symbol >= 0 && symbol < END_OF_BLOCK) {
+            output.byte(symbol);
+            continue;
+        }
+        const int length = read_ranged(input, puff_len_k, symbol - FIRST_LENGTH_SYMBOL);
+        if (length == 0) return false;
+        output.repeat(read_ranged(input, puff_off_k, puff_decode(input, distances)), length);
+    }
+    return false;
+}
+
+bool inflate_stored(BoundedOutput& output, BitInput& input) {
+    puff_recv(input, input.bits);
+    const u16 length = input.source.le16();
+    if (input.source.le16() != u16(~length)) return false;
+    output.write(input.source.take(length));
+    return input.source.ok() && output.ok();
+}
+
+bool read_code_lengths(ByteSpan lengths, BitInput& input) {
+    std::array<u8, puff_cnt_k.size()> header{};
+    const int listed = 4 + puff_recv(input, 4);
+    for (int i = 0; i < listed; ++i) header[puff_cnt_k[i]] = u8(puff_recv(input, 3));
+    const Code code = puff_tables(header);
+    if (code.spare != 0) return false;
+
+    BoundedOutput output(lengths);
+    while (output.ok() && output.room() > 0) {
+        switch (const int symbol = puff_decode(input, code)) {
+        case -1: return false;
+        case REPEAT_LAST_LENGTH: output.repeat(1, 3 + puff_recv(input, 2)); break;
+        case FEW_ZERO_LENGTHS: output.fill(0, 3 + puff_recv(input, 3)); break;
+        case MANY_ZERO_LENGTHS: output.fill(0, 11 + puff_recv(input, 7)); break;
+        default: output.byte(symbol);
+        }
+    }
+    return output.ok();
+}
+
+bool inflate_dynamic(BoundedOutput& output, BitInput& input) {
+    const std::size_t literal_count = FIRST_LENGTH_SYMBOL + puff_recv(input, 5);
+    const std::size_t distance_count = 1 + puff_recv(input, 5);
+    if (literal_count > FIRST_LENGTH_SYMBOL + puff_len_k.size() || distance_count > puff_off_k.size())
+        return false;
+
+    std::array<u8, LITERAL_SYMBOLS + DISTANCE_SYMBOLS> storage{};
+    const ByteSpan lengths = std::span(storage).first(literal_count + distance_count);
+    if (!read_code_lengths(lengths, input)) return false;
+    const Code literals = puff_tables(lengths.first(literal_count));
+    const Code distances = puff_tables(lengths.last(distance_count));
+    return literals.is_usable() && distances.is_usable() &&
+           inflate_symbols(output, input, literals, distances);
+}
+
+bool inflate_block(BoundedOutput& output, BitInput& input) {
+    switch (puff_recv(input, 2)) {
+    case BLOCK_STORED: return inflate_stored(output, input);
+    case BLOCK_FIXED: return inflate_symbols(output, input, FIXED_LITERALS, FIXED_DISTANCES);
+    case BLOCK_DYNAMIC: return inflate_dynamic(output, input);
+    default: return false;
+    }
+}
+
+} // namespace
+
+int puff_main(ByteSpan target, ByteReader& source) {
+    BoundedOutput output(target);
+    BitInput input{source};
+    for (bool last = false; !last;) {
+        last = puff_recv(input, 1);
+        if (!inflate_block(output, input)) return -1;
+    }
+    return output.result();
+}
+
+int puff_zlib(ByteSpan target, ByteView source) {
+    ByteReader stream(source);
+    const u16 header = stream.be16();
+    if (header >> 8 != ZLIB_DEFLATE_32K || header & ZLIB_PRESET_DICTIONARY ||
+        header % ZLIB_HEADER_DIVISOR != 0)
+        return -1;
+    const int length = puff_main(target, stream);
+    return length >= 0 && stream.be32() == puff_adler32(target.first(length)) && stream.ok() ? length : -1;
+}
