@@ -1,0 +1,30 @@
+#include "framework/record/numbered_file.h"
+
+#include <sys/stat.h>
+
+#include "framework/helpers/scratch.h"
+#include "framework/helpers/stream.h"
+#include "framework/record/record.h"
+
+u32 session_savenext(const char* format, u32 first) {
+    for (u32 number = first; number != 0; ++number) {
+        if (!session_parmtr.format(format, session_path.c_str(), number)) return 0;
+        struct stat status {};
+        if (stat(session_parmtr.c_str(), &status) != 0) return number;
+    }
+    return 0;
+}
+
+File session_createnext(const char* format, u32& number, ByteView start) {
+    const u32 free_number = session_savenext(format, number);
+    if (free_number == 0) return nullptr;
+    number = free_number;
+    File file = file_open(session_parmtr.c_str(), "wb");
+    if (!file) return nullptr;
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    if (fwrite1(start, file.get()) != start.size()) {
+        file.reset();
+        std::remove(session_parmtr.c_str());
+    }
+    return file;
+}

@@ -1,0 +1,28 @@
+// Screenshots: the view, or every second pixel of its every second row, as a PNG or BMP file.
+#include "framework/helpers/scratch.h"
+#include "framework/record/image_file.h"
+#include "framework/record/numbered_file.h"
+#include "framework/record/record.h"
+#include "framework/video/video_frame.h"
+
+namespace {
+
+static_assert(VIDEO_VIEW_W % 8 == 0, "BMP rows would need padding");
+
+u32 session_nextbitmap = 1;
+
+} // namespace
+
+int session_savebitmap() {
+    const int step = session_filmscale ? 2 : 1;
+    const Image view{video_view, VIDEO_VIEW_W / step, VIDEO_VIEW_H / step, step, step * VIDEO_FRAME_W};
+    const Bytes bytes = session_scrn_flag ? image_to_png(view) : image_to_bmp(view);
+    if (bytes.empty()) return 1;
+
+    File file =
+        session_createnext(session_scrn_flag ? "%s%08u.png" : "%s%08u.bmp", session_nextbitmap, bytes);
+    if (!file) return 1;
+    if (std::fclose(file.release()) == 0) return 0;
+    std::remove(session_parmtr.c_str());
+    return 1;
+}

@@ -1,0 +1,73 @@
+// WAV recordings: every frame's sound, in stereo, after a header whose sizes are filled in at the end.
+#include <algorithm>
+#include <array>
+
+#include "framework/audio/audio_frame.h"
+#include "framework/helpers/byte_order.h"
+#include "framework/helpers/byte_reader.h"
+#include "framework/helpers/stream.h"
+#include "framework/record/numbered_file.h"
+#include "framework/record/record.h"
+
+namespace {
+
+constexpr u32 HEADER_SIZE = 44;
+constexpr u32 MAX_DATA_SIZE = 0xFFFFFFFF - HEADER_SIZE; // what the header can express
+constexpr u32 CHANNELS = 2;
+
+u32 session_nextwave = 1;
+u32 session_wavesize = 0; // bytes of samples in the file
+u32 sample_size = 2;
+
+std::array<u8, HEADER_SIZE> wave_header() {
+    constexpr u32 FORMAT_SIZE = 16, FORMAT_PCM = 1;
+    std::array<u8, HEADER_SIZE> header{};
+    std::ranges::copy(as_bytes("RIFF"), &header[0]);
+    mputiiii(header, 4, session_wavesize + HEADER_SIZE - 8);
+    std::ranges::copy(as_bytes("WAVEfmt "), &header[8]);
+    mputiiii(header, 16, FORMAT_SIZE);
+    mputii(header, 20, FORMAT_PCM);
+    mputii(header, 22, CHANNELS);
+    mputiiii(header, 24, AUDIO_PLAYBACK);
+    mputiiii(header, 28, AUDIO_PLAYBACK * CHANNELS * sample_size);
+    mputii(header, 32, CHANNELS * sample_size);
+    mputii(header, 34, 8 * sample_size);
+    std::ranges::copy(as_bytes("data"), &header[36]);
+    mputiiii(header, 40, session_wavesize);
+    return header;
+}
+
+} // namespace
+
+int session_createwave() {
+    if (session_wavefile) return 1;
+    session_wavesize = 0;
+    sample_size = session_wavedepth ? 1 : 2;
+    session_wavefile = session_createnext("%s%08u.wav", session_nextwave, wave_header());
+    return session_wavefile ? 0 : 1;
+}
+
+void session_writewave() {
+    if (!session_wavefile) return;
+    std::array<u8, sizeof audio_frame> bytes;
+    std::size_t size = 0;
+    for (const StereoSample pair : std::span(audio_frame).first(AUDIO_LENGTH_Z))
+        for (const i16 sample : {pair.left, pair.right}) {
+            if (sample_size == 2) bytes[size++] = u8(sample);
+            bytes[size++] = u8(sample >> 8) ^ (sample_size == 1 ? 0x80 : 0); // 8-bit samples are unsigned
+        }
+    if (size > MAX_DATA_SIZE - session_wavesize) return;
+
+    const std::size_t written = fwrite1(ByteView(bytes).first(size), session_wavefile.get());
+    // Part of a pair would turn all that follows into noise, should the disc find room again.
+    session_wavesize += u32(written - written % (CHANNELS * sample_size));
+    if (written != size) std::fseek(session_wavefile.get(), HEADER_SIZE + session_wavesize, SEEK_SET);
+}
+
+int session_closewave() {
+    if (!session_wavefile) return 1;
+    std::rewind(session_wavefile.get());
+    fwrite1(wave_header(), session_wavefile.get());
+    session_wavefile.reset();
+    return 0;
+}

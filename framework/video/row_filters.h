@@ -1,0 +1,59 @@
+// The two passes of which all scanline filters are made, each over one row of the view.
+// They go by blocks of pixels, since most blocks of a picture merely repeat the one before.
+#pragma once
+
+#include <cstring>
+
+#include "framework/video/colour.h"
+#include "parameters.h"
+
+inline constexpr int ROW_BLOCK = 8;
+static_assert(VIDEO_VIEW_W % ROW_BLOCK == 0);
+
+inline bool row_blocks_equal(const Pixel* a, const Pixel* b) {
+    return std::memcmp(a, b, ROW_BLOCK * sizeof(Pixel)) == 0;
+}
+
+template <int COUNT = VIDEO_VIEW_W>
+void row_copy(Pixel* target, const Pixel* source) {
+    std::memcpy(target, source, COUNT * sizeof(Pixel));
+}
+
+// Whether every odd pixel equals the one before it.
+inline bool row_is_paired(const Pixel* row) {
+    Pixel difference = 0;
+    for (int x = 0; x < VIDEO_VIEW_W; x += 2) difference |= row[x] ^ row[x + 1];
+    return difference == 0;
+}
+
+// The mean of two rows, which `target` must not overlap. Each run of STEP pixels takes its first one's.
+template <int STEP = 1>
+void row_mean(Pixel* __restrict target, const Pixel* a, const Pixel* b) {
+    for (int x = 0; x < VIDEO_VIEW_W; x += ROW_BLOCK) {
+        const int before = x - ROW_BLOCK;
+        if (row_blocks_equal(a + x, b + x)) {
+            row_copy<ROW_BLOCK>(target + x, a + x);
+        } else if (x && row_blocks_equal(a + x, a + before) && row_blocks_equal(b + x, b + before)) {
+            row_copy<ROW_BLOCK>(target + x, target + before);
+        } else {
+            for (int i = 0; i < ROW_BLOCK; i += STEP)
+                target[x + i] = target[x + i + STEP - 1] = video_mean(a[x + i], b[x + i]);
+        }
+    }
+}
+
+// Passes the even and the odd pixels through a table each. `target` may be `source`.
+inline void row_mask(Pixel* target, const Pixel* source, const ChannelTable& even, const ChannelTable& odd) {
+    Pixel block[ROW_BLOCK]{};
+    for (int x = 0; x < VIDEO_VIEW_W; x += ROW_BLOCK) {
+        if (x && row_blocks_equal(source + x, block)) {
+            row_copy<ROW_BLOCK>(target + x, target + x - ROW_BLOCK);
+            continue;
+        }
+        row_copy<ROW_BLOCK>(block, source + x);
+        for (int i = 0; i < ROW_BLOCK; i += 2) {
+            target[x + i] = video_apply(even, block[i]);
+            target[x + i + 1] = video_apply(odd, block[i + 1]);
+        }
+    }
+}

@@ -1,0 +1,199 @@
+// A scanline is blended as soon as it is painted, but gets its lower row and its mask only when the
+// next one is, because averaged scanlines need both.
+#include "framework/video/video_frame.h"
+
+#include <array>
+
+#include "framework/state.h"
+#include "framework/video/colour.h"
+#include "framework/video/row_filters.h"
+
+namespace {
+
+constexpr int VIEW_SCANLINES = VIDEO_VIEW_H / 2;
+constexpr u8 FILTER_MASKS = VIDEO_FILTER_MASK_X | VIDEO_FILTER_MASK_Y;
+
+using Row = std::array<Pixel, VIDEO_VIEW_W>;
+
+u8 video_filterz = 0; // the bits of video_filter in force
+
+alignas(64) Row video_lastline;                          // the scanline above, as it was painted
+alignas(64) std::array<Row, VIEW_SCANLINES> video_blend; // what the past frames showed
+
+// The settings for which video_blend was last seeded.
+u8 seeded_scanline = VIDEO_SCANLINE_ALL;
+bool seeded_pageblend = false;
+
+Pixel* view_part(int y) {
+    return video_row(y) + VIDEO_VIEW_X;
+}
+
+void sample_light_gun(const Pixel* line) {
+    if (video_pos_y >> 1 != (session_maus_y + VIDEO_VIEW_Y) >> 1) return;
+    const bool inside = session_maus_x >= 0 && session_maus_x < VIDEO_VIEW_W;
+    video_litegun = inside ? line[session_maus_x] | line[session_maus_x ^ 1] : 0;
+}
+
+// ---- Blending
+
+// Pairs halve the work. The hint only says where to look for them: a sprite or a change of mode can
+// put single pixels on any scanline.
+void mean_of_scanlines(Pixel* target, const Pixel* a, const Pixel* b) {
+    if (!MACHINE_HAS_HIGH_RESOLUTION || (video_hi_x_res == 0 && row_is_paired(a) && row_is_paired(b)))
+        row_mean<2>(target, a, b);
+    else
+        row_mean(target, a, b);
+}
+
+// The history then holds the blend if it `accumulates`, and otherwise the line as it came.
+void blend_with(Row& history, Pixel* line, bool accumulates) {
+    alignas(64) Row blend;
+    mean_of_scanlines(blend.data(), history.data(), line);
+    row_copy(history.data(), accumulates ? blend.data() : line);
+    row_copy(line, blend.data());
+}
+
+// Blends each pixel with the one `distance` to its left; the first pixel stands for those before it.
+void blend_sideways(Pixel* line, int distance) {
+    alignas(64) std::array<Pixel, ROW_BLOCK + VIDEO_VIEW_W> padded;
+    Pixel* const source = padded.data() + ROW_BLOCK;
+    std::fill(padded.data(), source, line[0]);
+    row_copy(source, line);
+    row_mean(line, source - distance, source);
+}
+
+// ---- Lower rows and masking
+
+void halve(Pixel* target, const Pixel* source) {
+    row_mask(target, source, video_dot0, video_dot0);
+}
+
+void mask_columns(Pixel* row) {
+    row_mask(row, row, video_dot1, video_dot2);
+}
+
+void halve_and_mask_columns(Pixel* target, const Pixel* source) {
+    row_mask(target, source, video_dot3, video_dot4);
+}
+
+// The lower row repeats the upper one.
+void finish_doubled(Pixel* upper) {
+    Pixel* const lower = upper + VIDEO_FRAME_W;
+    switch (video_filterz & FILTER_MASKS) {
+    case 0: row_copy(lower, upper); break;
+    case VIDEO_FILTER_MASK_Y: halve(lower, upper); break;
+    case VIDEO_FILTER_MASK_X:
+        mask_columns(upper);
+        row_copy(lower, upper);
+        break;
+    default:
+        halve_and_mask_columns(lower, upper);
+        mask_columns(upper);
+        break;
+    }
+}
+
+// The row above `line` becomes the mean of its two neighbours, and `line` takes its own mask at once.
+void finish_averaged(Pixel* line) {
+    Pixel* const between = line - VIDEO_FRAME_W;
+    const u8 masks = video_filterz & FILTER_MASKS;
+    if (masks == VIDEO_FILTER_MASK_X) mask_columns(line);
+    row_mean(between, between - VIDEO_FRAME_W, line);
+    if (masks == VIDEO_FILTER_MASK_Y) halve(between, between);
+    if (masks == FILTER_MASKS) {
+        halve_and_mask_columns(between, between);
+        mask_columns(line);
+    }
+}
+
+// Each field paints its own rows, and Y-masking dims the odd field's.
+void finish_interlaced(Pixel* row) {
+    const bool dimmed = (video_filterz & VIDEO_FILTER_MASK_Y) && (video_pos_y & 1);
+    const bool masked = video_filterz & VIDEO_FILTER_MASK_X;
+    if (dimmed && masked)
+        halve_and_mask_columns(row, row);
+    else if (dimmed)
+        halve(row, row);
+    else if (masked)
+        mask_columns(row);
+}
+
+void video_callscanline(Pixel* row) {
+    if (frame_scanline < VIDEO_SCANLINE_SIMPLE_INTERLACE)
+        finish_doubled(row);
+    else
+        finish_interlaced(row);
+}
+
+// Fine X-blending and X-masking together are one filter: a mask of half the contrast.
+void latch_filters() {
+    constexpr u8 BOTH = VIDEO_FILTER_MASK_X | VIDEO_FILTER_BLEND_X;
+    const bool fine_mask = video_finemicro && (video_filter & BOTH) == BOTH;
+    video_filterz = fine_mask ? video_filter & ~VIDEO_FILTER_BLEND_X : video_filter;
+    if (fine_mask != video_praecalc_flag) {
+        video_praecalc_flag = fine_mask;
+        video_praecalc();
+    }
+}
+
+} // namespace
+
+void video_newscanlines(int x, int y) {
+    if (video_framecount == 0) {
+        latch_filters();
+        // The frames that a higher speed passes over leave the picture as it is, already finished.
+        if (video_required) video_endscanlines();
+    }
+    ++video_pos_z;
+    session_signal |= session_signal_frames | SESSION_SIGNAL_FRAME;
+    video_litegun = 0;
+
+    frame_scanline = video_scanline;
+    video_interlaced = frame_scanline == VIDEO_SCANLINE_DOUBLE_INTERLACE;
+    video_interlaces = !video_interlaces;
+    video_seek(x, frame_scanline >= VIDEO_SCANLINE_SIMPLE_INTERLACE ? y + video_interlaces : y);
+}
+
+void video_nextscanline(int x) {
+    frame_pos_y += 2;
+    video_seek(x, video_pos_y + 2);
+    session_signal |= session_signal_scanlines;
+}
+
+void video_drawscanline() {
+    if (!video_row_in_view(video_pos_y)) return;
+    Pixel* const line = view_part(video_pos_y);
+    const int scanline = (video_pos_y - VIDEO_VIEW_Y) / 2;
+    if constexpr (MACHINE_HAS_LIGHT_GUN) sample_light_gun(line);
+
+    if (video_lineblend) {
+        if (scanline == 0)
+            row_copy(video_lastline.data(), line);
+        else
+            blend_with(video_lastline, line, false);
+    }
+    if (video_pageblend) blend_with(video_blend[scanline], line, !video_fineblend);
+    if (video_filterz & VIDEO_FILTER_BLEND_X) {
+        blend_sideways(line, 1);
+        if (!video_finemicro) blend_sideways(line, 2);
+    }
+
+    if (scanline == 0) return;
+    if (frame_scanline == VIDEO_SCANLINE_AVERAGE)
+        finish_averaged(line);
+    else
+        video_callscanline(line - 2 * VIDEO_FRAME_W);
+}
+
+void video_endscanlines() {
+    video_callscanline(view_part(VIDEO_VIEW_Y + VIDEO_VIEW_H - 2 + (video_pos_y & 1)));
+}
+
+void video_resetscanline() {
+    if (video_scanline == seeded_scanline && video_pageblend == seeded_pageblend) return;
+    seeded_scanline = video_scanline;
+    seeded_pageblend = video_pageblend;
+    if (!video_pageblend) return;
+    for (int scanline = 0; scanline < VIEW_SCANLINES; ++scanline)
+        row_copy(video_blend[scanline].data(), view_part(VIDEO_VIEW_Y + 2 * scanline));
+}
