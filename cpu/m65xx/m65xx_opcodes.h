@@ -6,9 +6,11 @@
 
 #include "framework/helpers/types.h"
 
+inline constexpr u16 M65XX_STACK = 0x0100; // the page that S points into
+
 // clang-format off
 enum class M65xxOperation : u8 {
-    // Those that read their operand,
+    // Grouped by kind, which the cores tell by the last of each group: those that read their operand,
     ADC, ANC, AND, ANE, ARR, ASR, BIT, CMP, CPX, CPY, EOR, LAS, LAX, LDA, LDX, LDY, LXA, ORA, SBC, SBX,
     // modify it,
     ASL, DCP, DEC, INC, ISB, LSR, RLA, ROL, ROR, RRA, SLO, SRE,

@@ -1,0 +1,90 @@
+// Where the drive's 6502 differs from the 6510: its memory, its budget, JAM and the byte-ready line.
+#include "tests/cpu/m65xx/test_board.h"
+
+namespace {
+
+using M6502 = BoardTest;
+
+TEST_F(M6502, DecodesAddressesAndMakesNoDummyAccess) {
+    const std::pair<Bytes, std::string> cases[] = {
+        {{0xAD, 0xFF, 0x0F}, ""},
+        {{0xAD, 0x00, 0x10}, "r1000"},
+        {{0xAD, 0xFF, 0xBF}, "rBFFF"},
+        {{0xBD, 0xFF, 0x1B}, "r1C00"},          // LDA $1BFF,X
+        {{0xFE, 0xFF, 0x1B}, "r1C00 w1C00=01"}, // INC $1BFF,X
+        {{0xEE, 0x00, 0x20}, "r2000"},
+        {{0x0C, 0x00, 0x18}, ""},         // NOP $1800
+        {{0x9E, 0xFF, 0x17}, "w17FF=01"}, // SHX $17FF,Y
+    };
+    board.tracing = true;
+    m6502_x = 1;
+    for (const auto& [code, trace] : cases) {
+        load(code);
+        step_drive();
+        EXPECT_EQ(board.trace, trace);
+    }
+
+    load({0x8E, 0x01, 0x08, 0x8E, 0x00, 0xC0, 0xAC, 0x01, 0x08}); // STX $0801, STX $C000, LDY $0801
+    m6502_main(12);
+    EXPECT_EQ(c1541_mem[0x0001], 1);
+    EXPECT_EQ(c1541_mem[0xC000], 0);
+    EXPECT_EQ(m6502_y, 1);
+}
+
+TEST_F(M6502, FinishesTheInstructionThatReachesTheBudget) {
+    for (const auto& [budget, cycles] : {std::pair{-5, 6}, {12, 12}, {16, 18}}) {
+        load({0xF6, 0x10, 0xF6, 0x10, 0xF6, 0x10});
+        m6502_t = 0;
+        m6502_main(budget);
+        EXPECT_EQ(m6502_t, cycles);
+    }
+}
+
+TEST_F(M6502, TakesARequestThatItsOwnStoreHasJustCleared) {
+    board.on_send = [](u16) { m6502_irq = 0; };
+    load({0x8D, 0x0D, 0x18});
+    m6502_p = M65XX_Z;
+    m6502_irq = 1;
+    step_drive();
+    EXPECT_EQ(step_drive(), 7);
+    EXPECT_EQ(m6502_pc, IRQ_HANDLER);
+    EXPECT_EQ(m6502_p, 0x36);
+    EXPECT_THAT(ByteSpan(c1541_mem).subspan(0x1FD, 3), testing::ElementsAre(0x22, 0x03, 0x02));
+}
+
+TEST_F(M6502, JamResetsTheDriveAndTheRunGoesOn) {
+    load({0xEA}, DRIVE_START);
+    load({0x02});
+    m6502_p = 0xFF;
+    m6502_main(4);
+    EXPECT_EQ(board.drive_resets, 1);
+    EXPECT_EQ(m6502_t, 3 + 2);
+    EXPECT_EQ(m6502_pc, DRIVE_START + 1);
+    EXPECT_EQ(m6502_p, 0x34);
+}
+
+TEST_F(M6502, KeepsUpWithTheFastestBytesAndSkipsThoseNotSignalled) {
+    // This loop needs 24 of each byte's 26 cycles, so it loses bytes unless V is set on time.
+    load({
+        0x50, 0xFE,       // BVC *
+        0xB8,             // CLV
+        0xAD, 0x01, 0x1C, // LDA $1C01
+        0x99, 0x00, 0x03, // STA $0300,Y
+        0xEE, 0x00, 0x05, // INC $0500
+        0xC8,             // INY
+        0xD0, 0xF1,       // BNE to the start
+        0xF0, 0xFE,       // BEQ *
+    });
+    constexpr int SILENT = 5;
+    int passed = 0;
+    board.on_byte = [&] {
+        c1541_mem[0x1C01] = passed - SILENT;
+        return passed++ >= SILENT;
+    };
+    m6502_byte_t = 26;
+    for (int slot = 1; slot <= 26 * 20; ++slot) m6502_main(16 * slot - m6502_t);
+    EXPECT_EQ(passed, 16 * 20);
+    for (int index = 0; index < 256; ++index) ASSERT_EQ(c1541_mem[0x0300 + index], index);
+}
+
+} // namespace
