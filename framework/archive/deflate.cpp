@@ -65,8 +65,8 @@ int hash_triple(ByteView bytes) {
 using Chains = MatchChains<WINDOW, SHORTEST_MATCH, hash_triple>;
 
 // The nearest of the longest matches.
-Match find_match(Chains& chains, int position, int longest) {
-    Match best;
+LzMatch find_match(Chains& chains, int position, int longest) {
+    LzMatch best;
     chains.search(position, MAX_CANDIDATES, [&](int distance) {
         if (!chains.repeats(position + best.length, distance)) return true;
         const int length = chains.match_length(position, distance, longest);
@@ -86,7 +86,7 @@ int huff_static(ByteSpan target, ByteView source) {
     Chains chains(source);
     int position = 0;
     while (chains.can_match(position) && output.bytes.room() >= ROOM_MARGIN) {
-        const Match match =
+        const LzMatch match =
             find_match(chains, position, std::min(LONGEST_MATCH, int(source.size()) - position));
         if (match.length >= SHORTEST_MATCH + (match.distance > FAR_DISTANCE)) {
             send_ranged(output, puff_len_k, std::span(LITERAL_CODES).subspan(FIRST_LENGTH_SYMBOL),

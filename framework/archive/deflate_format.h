@@ -7,7 +7,7 @@
 #include "framework/helpers/types.h"
 
 // A block starts with one bit that marks the last one, and two for its type.
-enum BlockType { BLOCK_STORED, BLOCK_FIXED, BLOCK_DYNAMIC };
+enum DeflateBlockType { BLOCK_STORED, BLOCK_FIXED, BLOCK_DYNAMIC };
 
 inline constexpr int MAX_CODE_BITS = 15;
 inline constexpr int LITERAL_SYMBOLS = 288; // literals, the end of the block, and lengths

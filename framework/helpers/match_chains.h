@@ -6,7 +6,7 @@
 
 #include "framework/helpers/scratch.h"
 
-struct Match {
+struct LzMatch {
     int length = 0;
     int distance = 0;
 };

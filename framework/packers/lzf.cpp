@@ -92,7 +92,7 @@ void begin_token(Packer& packer, int mode, ByteView literals, int length_code) {
     packer.output.write(literals);
 }
 
-void write_match(Packer& packer, ByteView literals, Match match) {
+void write_match(Packer& packer, ByteView literals, LzMatch match) {
     const auto begin = [&](int mode) { begin_token(packer, mode, literals, LENGTH.code(match.length)); };
     if (match.distance == packer.last_distance) {
         begin(REPEAT_MODE);
@@ -137,8 +137,8 @@ int hash_pair(ByteView bytes) {
 using Chains = MatchChains<WORD_REACH, LENGTH.smallest, hash_pair>;
 
 // The nearest of the matches that save most; of length 0 when none saves anything.
-Match find_match(Chains& chains, int position, int longest, int last_distance) {
-    Match best;
+LzMatch find_match(Chains& chains, int position, int longest, int last_distance) {
+    LzMatch best;
     int best_saving = 0;
     chains.search(position, MAX_CANDIDATES, [&](int distance) {
         if (distance != last_distance && !chains.repeats(position + best.length, distance)) return true;
@@ -206,7 +206,7 @@ int bin2lzf(ByteSpan target, ByteView source) {
     int packed_up_to = 0;
     for (int position = 0; chains.can_match(position);) {
         const int longest = std::min(LARGEST_WORD, int(source.size()) - position);
-        const Match match = find_match(chains, position, longest, packer.last_distance);
+        const LzMatch match = find_match(chains, position, longest, packer.last_distance);
         if (match.length == 0) {
             ++position;
             continue;

@@ -1,0 +1,141 @@
+#include <gmock/gmock.h>
+
+#include "framework/archive/archive.h"
+#include "framework/archive/puff_file.h"
+#include "framework/helpers/byte_reader.h"
+#include "tests/support/files.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+class Members : public testing::Test {
+protected:
+    void SetUp() override {
+        folder.run("mkdir jet");
+        folder.write("jet/jet.dsk", content);
+        folder.write("empty", "");
+        folder.run("zip -q all.zip jet jet/jet.dsk empty && zip -q0 STORED.ZIP jet/jet.dsk && "
+                   "gzip -c jet/jet.dsk > demo.tap.gz");
+    }
+    void TearDown() override { puff_byebye(); }
+
+    std::optional<Bytes> load(std::string_view name) const {
+        const auto file = puff_load(folder.path(name).c_str(), 1024 * KB);
+        return file ? std::optional(file->bytes) : std::nullopt;
+    }
+    PuffFile open(std::string_view name, const char* mode = "rb") const {
+        return PuffFile(puff_fopen(folder.path(name).c_str(), mode));
+    }
+    std::vector<std::string> list(std::string_view name) const {
+        std::vector<std::string> names;
+        EXPECT_EQ(puff_open(folder.path(name).c_str()), 0);
+        while (puff_head() == 0) names.push_back(puff_name);
+        return names;
+    }
+
+    TempFolder folder;
+    const Bytes content = repetitive_bytes(1500);
+};
+
+} // namespace
+
+TEST_F(Members, AreListed) {
+    EXPECT_THAT(list("all.zip"), testing::ElementsAre("jet/", "jet/jet.dsk", "empty"));
+    EXPECT_THAT(list("demo.tap.gz"), testing::ElementsAre("demo.tap"));
+    EXPECT_EQ(puff_head(), -1);
+    EXPECT_EQ(puff_open(folder.path("jet/jet.dsk").c_str()), 1);
+    EXPECT_EQ(puff_open(folder.path("absent.zip").c_str()), -1);
+}
+
+TEST_F(Members, OpenLikePlainFiles) {
+    folder.run("head -c 4096 /dev/zero | cat - all.zip > stub.zip && echo remark | zip -qz all.zip");
+    // Every optional header field: extra data, a name, a comment and a header checksum.
+    folder.write("header", from_hex("1F8B081E 00000000 0003 0300 000100 6100 626200 FFFF"));
+    folder.run("gzip -nc jet/jet.dsk | tail -c +11 | cat header - > full.gz");
+    for (const char* name : {"jet/jet.dsk", "all.zip///jet/jet.dsk", "STORED.ZIP///jet/jet.dsk",
+                             "stub.zip///jet/jet.dsk", "demo.tap.gz///demo.tap", "full.gz///full"})
+        EXPECT_EQ(load(name), content) << name;
+    EXPECT_EQ(load("all.zip///empty"), Bytes());
+
+    const auto start = puff_load(folder.path("all.zip///jet/jet.dsk").c_str(), 10);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->bytes.size(), 10U);
+    EXPECT_EQ(start->size, std::ssize(content));
+}
+
+TEST_F(Members, WrongPathsAndModesFail) {
+    folder.run("cp all.zip all.bin");
+    for (const char* name :
+         {"all.zip///JET/JET.DSK", "all.bin///empty", "demo.tap.gz///jet.dsk", "jet", "absent"})
+        EXPECT_FALSE(load(name)) << name;
+    EXPECT_FALSE(open("all.zip///empty", "rb+"));
+
+    std::string long_way;
+    while (long_way.size() < 640) long_way += "./";
+    EXPECT_TRUE(load(long_way + "all.zip"));
+    EXPECT_FALSE(load(long_way + "all.zip///empty"));
+}
+
+TEST_F(Members, TheLastOneIsKeptUntilAnotherIsOpened) {
+    EXPECT_EQ(load("demo.tap.gz///demo.tap"), content);
+    folder.run("rm demo.tap.gz");
+    EXPECT_EQ(load("empty"), Bytes());
+    EXPECT_EQ(load("demo.tap.gz///demo.tap"), content);
+    EXPECT_EQ(load("all.zip///empty"), Bytes());
+    EXPECT_FALSE(load("demo.tap.gz///demo.tap"));
+}
+
+TEST_F(Members, OneThatIsHeldStaysItsHoldersOwn) {
+    const PuffFile held = open("all.zip///jet/jet.dsk");
+    EXPECT_EQ(std::fgetc(held.get()), content[0]);
+    EXPECT_EQ(load("all.zip///jet/jet.dsk"), content);
+    const PuffFile second = open("all.zip///jet/jet.dsk");
+    puff_byebye();
+    EXPECT_EQ(std::fgetc(held.get()), content[1]);
+    EXPECT_EQ(std::fgetc(second.get()), content[0]);
+}
+
+TEST_F(Members, DamageNeverYieldsWrongContent) {
+    for (const auto& [archive, member] : {std::pair<std::string, std::string>{"all.zip", "jet/jet.dsk"},
+                                          {"STORED.ZIP", "jet/jet.dsk"},
+                                          {"demo.tap.gz", "demo.tap"}}) {
+        const Bytes whole = read_file(folder.path(archive));
+        const auto load_from = [&](ByteView bytes) {
+            puff_byebye();
+            std::filesystem::remove(folder.path(archive));
+            folder.write(archive, bytes);
+            return load(archive + "///" + member);
+        };
+        for (std::size_t at = 0; at < whole.size(); ++at) {
+            Bytes damaged = whole;
+            damaged[at] ^= 0xFF;
+            ASSERT_EQ(load_from(damaged).value_or(content), content) << archive << " flipped at " << at;
+            // A cut GZIP file that happens to end in zeros claims to be empty.
+            ASSERT_EQ(load_from(ByteView(whole).first(at)).value_or(Bytes()), Bytes())
+                << archive << " cut at " << at;
+        }
+    }
+}
+
+TEST_F(Members, LyingSizesAndOffsetsFail) {
+    constexpr int PACKED_SIZE = 20, PLAIN_SIZE = 24, LOCAL_OFFSET = 42;
+    folder.run("zip -q one.zip jet/jet.dsk");
+    for (const char* archive : {"one.zip", "STORED.ZIP"}) {
+        const Bytes whole = read_file(folder.path(archive));
+        for (const int field : {PACKED_SIZE, PLAIN_SIZE, LOCAL_OFFSET})
+            for (const u32 lie : {5000U, 0x7FFFFFFFU, 0x80000000U, 0xFFFFFFFFU}) {
+                Bytes damaged = whole;
+                mputiiii(damaged, as_text(whole).rfind("PK\1\2") + field, lie);
+                folder.write("lie.zip", damaged);
+                EXPECT_FALSE(load("lie.zip///jet/jet.dsk")) << archive << " " << field << " " << lie;
+            }
+    }
+}
+
+TEST_F(Members, AFullDiscGivesNoCutFile) {
+    {
+        const FullDisc full(1000);
+        EXPECT_FALSE(open("all.zip///jet/jet.dsk"));
+    }
+    EXPECT_EQ(load("all.zip///jet/jet.dsk"), content);
+}
