@@ -1,6 +1,4 @@
 // The disassembler and the 6510's side of the debugger.
-#include <regex>
-
 #include "cpu/m65xx/m65xx_opcodes.h"
 #include "framework/framework.h"
 #include "tests/cpu/m65xx/test_board.h"
@@ -35,8 +33,10 @@ TEST_F(Debugger, TheAssemblerTurnsTheListingBackIntoTheOpcodes) {
         code.insert(code.end(), &mem_ram[address], &mem_ram[next]);
         source += " " + std::string(line.data()) + "\n";
     }
-    for (const auto& [ours, its] : {std::pair{"ISB", "ISC"}, {"SHS", "TAS"}, {"  A\n", "\n"}})
-        source = std::regex_replace(source, std::regex(ours), its);
+    using Spellings = std::pair<std::string_view, std::string_view>;
+    for (const auto& [ours, its] : {Spellings{"ISB", "ISC"}, {"SHS", "TAS"}, {"  A\n", "\n"}})
+        for (auto at = source.find(ours); at != std::string::npos; at = source.find(ours))
+            source.replace(at, ours.size(), its);
     const TempFolder folder;
     folder.write("all.asm", source);
     folder.run("acme --cpu 6510 -f plain -o all.bin all.asm");
