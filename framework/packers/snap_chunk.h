@@ -5,7 +5,7 @@
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/file.h"
 
-// Whether snapshots are written packed. "Strict snapshots" turns it off.
+// Snapshots may be packed and hold more than the oldest readers know. "Strict snapshots" turns it off.
 inline bool snap_extended = true;
 
 enum class SnapPacking { RLE, RLF, LZF };

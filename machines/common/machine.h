@@ -4,6 +4,7 @@
 
 #include "framework/helpers/session_string.h"
 #include "framework/helpers/types.h"
+#include "framework/packers/snap_chunk.h"
 
 // ---- setup.cpp
 
@@ -30,9 +31,8 @@ int bios_reload();
 
 // ---- snapshot.cpp
 
-inline session_string snap_path;  // the snapshot last loaded or saved
-inline bool snap_done = false;    // and that was since the last reset
-inline bool snap_extended = true; // snapshots may be packed and hold more than the oldest readers know
+inline session_string snap_path; // the snapshot last loaded or saved
+inline bool snap_done = false;   // and that was since the last reset
 
 int snap_load(const char* path);
 int snap_save(const char* path);
