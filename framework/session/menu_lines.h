@@ -6,7 +6,13 @@
 #include <string>
 #include <string_view>
 
-std::string session_join(std::initializer_list<std::string_view> texts);
+#include "parameters.h"
+
+constexpr std::string session_join(std::initializer_list<std::string_view> texts) {
+    std::string whole;
+    for (const std::string_view text : texts) whole += text;
+    return whole;
+}
 
 // The end of the File menu.
 inline constexpr std::string_view MENU_LINES_EXIT = "=\n"
@@ -25,8 +31,73 @@ inline constexpr std::string_view MENU_LINES_SPEED = "0x8601 1x real speed\n"
 inline constexpr std::string_view MENU_LINES_JOYSTICK = "0x0400 Virtual joystick\tCtrl-F4\n"
                                                         "0x0401 Redefine virtual joystick\n";
 
-// The last four menus, whole: Audio, Video, Window and Help.
-std::string session_common_menus();
+inline constexpr std::string_view MENU_LINES_SOUND = "0x8400 Sound playback\tF4\n"
+                                                     "0x8A01 No acceleration\n"
+                                                     "0x8A02 Light acceleration\n"
+                                                     "0x8A03 Middle acceleration\n"
+                                                     "0x8A04 Heavy acceleration\n"
+                                                     "0xC401 0% stereo\n"
+                                                     "0xC402 25% stereo\n"
+                                                     "0xC403 50% stereo\n"
+                                                     "0xC404 100% stereo\n";
+inline constexpr std::string_view MENU_LINES_SURROUND =
+    MACHINE_HAS_SURROUND_SWITCH ? "0xC408 Surround mode\n" : "";
+inline constexpr std::string_view MENU_LINES_SOUND_OUTPUT = "=\n"
+                                                            "0x8401 No filtering\n"
+                                                            "0x8402 Light filtering\n"
+                                                            "0x8403 Middle filtering\n"
+                                                            "0x8404 Heavy filtering\n"
+                                                            "=\n"
+                                                            "0x4C00 Record YM file\tCtrl-Shift-F12\n"
+                                                            "0x0C00 Record WAV file\tCtrl-F12\n"
+                                                            "0x8C03 High wavedepth\n";
+
+inline constexpr std::string_view MENU_LINES_VIDEO = "0x8901 Onscreen status\tShift-F9\n"
+                                                     "0x8B01 Monochrome\n"
+                                                     "0x8B02 Dark palette\n"
+                                                     "0x8B03 Normal palette\n"
+                                                     "0x8B04 Light palette\n"
+                                                     "0x8B05 Green screen\n"
+                                                     "=\n"
+                                                     "0x8903 X-masking\n"
+                                                     "0x8902 Y-masking\n"
+                                                     "0x0B01 All scanlines\n"
+                                                     "0x0B03 Simple interlace\n"
+                                                     "0x0B04 Double interlace\n"
+                                                     "0x0B02 Average scanlines\n"
+                                                     "0x8904 X-blending\n"
+                                                     "0x8905 Y-blending\n"
+                                                     "0x8906 Gigascreen\n"
+                                                     "0x8908 Fine X-blending\n"
+                                                     "0x8909 Fine Gigascreen\n"
+                                                     "=\n"
+                                                     "0x9100 Raise frameskip\tNum.+\n"
+                                                     "0x9200 Lower frameskip\tNum.-\n"
+                                                     "0x9300 Max frameskip\tNum.*\n"
+                                                     "0x9400 No frameskip\tNum./\n"
+                                                     "=\n"
+                                                     "0x8C00 Save screenshot\tF12\n"
+                                                     "0x8C04 Output PNG format\n"
+                                                     "0xCC00 Record film\tShift-F12\n"
+                                                     "0x8C02 High framerate\n"
+                                                     "0x8C01 High resolution\n";
+
+inline constexpr std::string_view MENU_LINES_WINDOW = "0x8A00 Blitter acceleration*\n"
+                                                      "0x8A10 Full screen\tAlt+Return\n"
+                                                      "0x8A11 100% zoom\n"
+                                                      "0x8A12 150% zoom\n"
+                                                      "0x8A13 200% zoom\n"
+                                                      "0x8A14 250% zoom\n"
+                                                      "0x8A15 300% zoom\n";
+
+inline constexpr std::string_view MENU_LINES_HELP = "0x8100 Help..\tF1\n"
+                                                    "0x0100 About..\tCtrl-F1\n";
+
+// The last four menus, whole.
+constexpr std::string session_common_menus() {
+    return session_join({"Audio\n", MENU_LINES_SOUND, MENU_LINES_SURROUND, MENU_LINES_SOUND_OUTPUT, "Video\n",
+                         MENU_LINES_VIDEO, "Window\n", MENU_LINES_WINDOW, "Help\n", MENU_LINES_HELP});
+}
 
 // The help text's first lines (F1 to F4) and its last (from F9 on).
 inline constexpr std::string_view HELP_LINES_FIRST = "F1\tHelp..\t\t\t^F1\tAbout..\t\n"

@@ -8,6 +8,7 @@
 #include "framework/config/settings.h"
 #include "framework/helpers/session_string.h"
 #include "framework/session/input.h"
+#include "framework/session/pacing.h"
 #include "framework/state.h"
 
 // The program's name and version, and the machine's status, which session_clean keeps up to date.
@@ -29,22 +30,10 @@ int session_start(std::string_view menu_text, std::span<const KeyBinding> keys);
 // Prints an error for which there is no window, and returns the exit code 1.
 int printferror(const char* text);
 
-// ---- The main loop
+// ---- The main loop: this, then the processor until session_signal is set, then session_update
 
 // Handles the host's events, waiting for them while paused or debugging. Returns true to quit.
 bool session_listen();
-
-// Once the machine's chips have completed a frame's sound: widens it if asked to, then filters it.
-void session_finishaudio(bool surround);
-
-// While the machine speeds up its tape, frames are neither paced nor heard.
-void session_speedup(bool wanted);
-
-// Ends the frame: records, presents and paces it, queues its sound and prepares the next one.
-void session_update();
-
-// Switches between 60 and 50 frames a second, and returns its argument.
-bool session_ntsc(bool sixty_hertz);
 
 // ---- Shutdown
 

@@ -1,0 +1,139 @@
+#include "framework/config/config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "framework/audio/audio_output.h"
+#include "framework/config/settings.h"
+#include "framework/debugger/debug_state.h"
+#include "framework/framework.h"
+#include "framework/helpers/digits.h"
+#include "framework/helpers/scratch.h"
+#include "framework/helpers/text.h"
+#include "framework/record/record.h"
+#include "framework/video/colour.h"
+#include "framework/video/onscreen.h"
+#include "framework/video/video_frame.h"
+#include "parameters.h"
+
+namespace {
+
+// The framework's keys take the low bits of the value's first character, whatever that is.
+template <typename... Fields>
+constexpr ConfigKey packed_key(std::string_view name) {
+    return {name, [](std::string_view value) { config_unpack<Fields...>(u8(value[0])); },
+            config_pack<Fields...>};
+}
+
+struct ZoomBits : Bits<session_zoomblit, 3> {
+    static void set(int bits) { session_zoomblit = u8(std::min(bits & MASK, SESSION_ZOOM_MAX)); }
+};
+
+constexpr ConfigKey FRAMEWORK_KEYS[] = {
+    packed_key<Bits<session_filmscale>, Bits<session_filmtimer>, Bits<session_wavedepth>>("film"),
+    packed_key<Bits<onscreen_flag>, Bits<session_scrn_flag>>("info"),
+    packed_key<Bits<audio_mixmode, 2>>("hardaudio"),
+    packed_key<Bits<audio_filter, 2>, Bits<audio_surround, MACHINE_HAS_SURROUND_SWITCH ? 1 : 0>>("softaudio"),
+    packed_key<Bits<video_pageblend>, Bits<video_scanline, 2>>("hardvideo"),
+    packed_key<Bits<video_filter, 3>>("softvideo"),
+    packed_key<Bits<video_lineblend>, ZoomBits>("zoomvideo"),
+    packed_key<Bits<session_softblit>, Bits<video_fineblend>, Bits<video_finemicro>>("safevideo"),
+    packed_key<InvertedBits<session_softplay, 2>>("safeaudio"),
+};
+
+constexpr ConfigKey PALETTE_DIGIT = config_digit<video_type, VIDEO_TYPE_COUNT - 1>("palette");
+
+bool is_blank(char character) {
+    return u8(character) <= ' ';
+}
+
+// Returns whether the table has the key.
+bool read_key(std::span<const ConfigKey> keys, std::string_view name, std::string_view value) {
+    const auto key =
+        std::ranges::find_if(keys, [&](const ConfigKey& key) { return equal_ignoring_case(key.name, name); });
+    if (key == keys.end()) return false;
+    if (!value.empty()) key->read(value);
+    return true;
+}
+
+void session_configread(std::string_view line) {
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
+    while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+
+    const std::string_view key(line.begin(), std::ranges::find_if(line, is_blank));
+    std::string_view value = line.substr(std::min(key.size() + 1, line.size()));
+    while (value.starts_with(' ')) value.remove_prefix(1);
+
+    if (read_key(FRAMEWORK_KEYS, key, value)) value = {};
+    session_configreadmore(key, value);
+}
+
+// Empty, which names no file, if it does not fit.
+session_string config_file_path() {
+    session_string path;
+    path.format("%s.%src", session_path.c_str(), PROGRAM_NAME);
+    return path;
+}
+
+} // namespace
+
+void session_configload() {
+    const File file = file_open(config_file_path().c_str(), "r");
+    if (!file) return;
+    char line[session_string::CAPACITY];
+    while (std::fgets(line, sizeof line, file.get())) session_configread(line);
+}
+
+void session_configsave() {
+    FileWriter file(config_file_path().c_str(), "w");
+    if (!file.is_open()) return;
+    session_configwritemore(file);
+    config_write(FRAMEWORK_KEYS, file);
+}
+
+void config_read(std::span<const ConfigKey> keys, std::string_view key, std::string_view value) {
+    read_key(keys, key, value);
+}
+
+void config_write(std::span<const ConfigKey> keys, FileWriter& file) {
+    for (const ConfigKey& key : keys) file.text(std::string(key.name) + " " + key.write() + "\n");
+}
+
+int config_digit_value(std::string_view value) {
+    constexpr int NO_DIGIT = 31;
+    const int digit = eval_hex(value[0]);
+    return digit < 0 ? NO_DIGIT : digit;
+}
+
+std::string config_digit_text(int number) {
+    return {hexa1[number & 15]};
+}
+
+void config_vjoy_read(std::string_view value) {
+    auto keys = kbd_k2j;
+    if (hexa2byte(std::span(keys).first(KBD_JOY_KEYS), value) == 0) kbd_k2j = keys;
+}
+
+std::string config_vjoy_write() {
+    return byte2hexa(std::span(kbd_k2j).first(KBD_JOY_KEYS));
+}
+
+void config_palette_read(std::string_view value) {
+    PALETTE_DIGIT.read(value);
+}
+
+std::string config_palette_write() {
+    return PALETTE_DIGIT.write();
+}
+
+void config_debug_read(std::string_view value) {
+    int number = 0;
+    std::from_chars(value.data(), value.data() + value.size(), number);
+    config_unpack<Bits<debug_mode>, Bits<debug_break>, Bits<debug_config, 8>>(number);
+}
+
+std::string config_debug_write() {
+    return std::to_string(debug_config * 4 + debug_break * 2 + debug_mode);
+}
