@@ -63,8 +63,18 @@ TEST_F(M6502, JamResetsTheDriveAndTheRunGoesOn) {
     EXPECT_EQ(m6502_p, 0x34);
 }
 
+TEST_F(M6502, ByteReadySetsVAfterTheInstructionItFallsIn) {
+    board.on_byte = [] { return true; };
+    for (const auto& [due, turns] : {std::pair{2, 1}, {3, 2}, {7, 2}, {8, 3}}) {
+        m6502_reset();
+        load({0xE8, 0x50, 0xFD, 0x70, 0xFE}); // INX, BVC to the start, BVS *
+        m6502_byte_t = due;
+        m6502_main(24);
+        EXPECT_EQ(m6502_x, turns) << due;
+    }
+}
+
 TEST_F(M6502, KeepsUpWithTheFastestBytesAndSkipsThoseNotSignalled) {
-    // This loop needs 24 of each byte's 26 cycles, so it loses bytes unless V is set on time.
     load({
         0x50, 0xFE,       // BVC *
         0xB8,             // CLV
