@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "framework/helpers/types.h"
 #include "parameters.h"
@@ -59,8 +60,8 @@ inline constexpr int UI_WIDTH_OF_TEXT = -1;
 
 // Prints UTF-8 text in a field of `width` cells between `lead` and `trail` blanks, and returns the sum of
 // the three. A text that is too long ends in an ellipsis.
-int session_ui_printasciz(const char* text, int x, int y, int lead, int width, int trail,
+int session_ui_printasciz(std::string_view text, int x, int y, int lead, int width, int trail,
                           UiHighlight highlight = UI_HIGHLIGHT_NONE);
 
 // The caption bar of a box that is width + 2 cells wide.
-void session_ui_drawcaption(const char* text, int x, int y, int width);
+void session_ui_drawcaption(std::string_view text, int x, int y, int width);

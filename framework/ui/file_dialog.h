@@ -26,8 +26,6 @@ const char* session_getfilereadonly(const char* path, const char* patterns, cons
 
 // ---- Files and the members of archives, whose paths are for puff_fopen
 
-inline constexpr char puff_pattern[] = "*.gz;*.zip";
-
 // For opening. Members, and files unless the choice is offered, come out read-only.
 const char* puff_session_filedialog(const char* path, const char* patterns, const char* caption,
                                     bool offer_read_only = false, bool read_only = true);

@@ -21,8 +21,8 @@ void session_ui_loop(); // wipes what was drawn over that picture
 void session_ui_show(); // presents the menu layer
 void session_ui_exit(); // presents the picture again
 
-// Makes a box the current one and draws its bevel and its caption.
-void session_ui_drawbox(const char* caption, int x, int y, int w, int h);
+// Makes a box the current one and draws its bevel and its caption, below which its contents begin.
+void session_ui_drawbox(std::string_view caption, int x, int y, int w, int h);
 bool session_ui_maus_inside();
 
 // Waits for an event: a key's SDL scancode, or one of the codes below. Closing the window is Escape,

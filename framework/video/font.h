@@ -24,3 +24,8 @@ inline constexpr u8 GLYPH_TWO_DOTS = 127;                       // an ellipsis w
 constexpr u8 font_bold(u8 row) {
     return row | row >> 1;
 }
+
+// One row of a glyph, or any other byte, as eight pixels.
+inline void font_draw_row(Pixel* target, u8 row, Pixel paper, Pixel ink) {
+    for (int x = 0; x < FONT_W; ++x) target[x] = row & 0x80 >> x ? ink : paper;
+}

@@ -1,0 +1,278 @@
+#include "framework/ui/file_dialog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "framework/archive/archive.h"
+#include "framework/archive/puff_file.h"
+#include "framework/helpers/sorted_list.h"
+#include "framework/helpers/text.h"
+#include "framework/helpers/utf8.h"
+#include "framework/ui/dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view PARENT_ENTRY = "../", NEW_ENTRY = "** NEW **", MORE_ENTRY = "...";
+
+// The folder being listed, or the result of puff_makebasepath.
+std::string basepath;
+
+// ---- Paths
+
+enum class FileType { NONE, FILE, FOLDER };
+
+FileType getftype(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return error ? FileType::NONE : fs::is_directory(status) ? FileType::FOLDER : FileType::FILE;
+}
+
+// Absolute and without links; empty if there is no such thing.
+std::string resolve(std::string_view path) {
+    std::error_code error;
+    return fs::canonical(path, error).string();
+}
+
+std::string session_ui_filedialog_sanitize(std::string path) {
+    if (!path.empty() && !path.ends_with('/')) path += '/';
+    return path;
+}
+
+// Where the last component begins.
+std::size_t name_offset(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == path.npos ? 0 : slash + 1;
+}
+
+bool matches(const char* patterns, std::string_view name) {
+    return !patterns || multiglobbing(patterns, name, true);
+}
+
+// The ".dsk" of "*.dsk;*.edsk".
+std::string_view first_extension(std::string_view patterns) {
+    const std::size_t start = patterns.find_first_not_of('*', patterns.find('*'));
+    return start == patterns.npos ? "" : patterns.substr(start, patterns.find(';', start) - start);
+}
+
+// ---- Listings
+
+// A list for the list box, built in session_scratch as a series of sections, each sorted in itself.
+class Listing {
+public:
+    Listing() { terminate(); }
+
+    const char* text() const { return session_scratch.data(); }
+    int count() const { return entries; }
+    bool full() const { return length >= FULL; }
+
+    void begin_section() {
+        section_start = length;
+        section_position = entries;
+    }
+
+    // A name takes its place in the current section, unless it would leave no room for a closing entry.
+    void insert(std::string_view name) { insert_within(session_scratch.size() - NEW_ENTRY.size() - 2, name); }
+
+    void append(std::string_view entry) {
+        begin_section();
+        insert_within(session_scratch.size() - 1, entry);
+        begin_section();
+    }
+
+    // Where the current section has a name, as a position in the whole list.
+    int find(std::string_view name) const {
+        const int found = sortedsearch({&session_scratch[section_start], length - section_start}, name);
+        return found < 0 ? UI_NO_SELECTION : section_position + found;
+    }
+
+    std::string entry(int position) const {
+        const char* name = text();
+        for (; position > 0; --position) name += std::string_view(name).size() + 1;
+        return name;
+    }
+
+private:
+    static constexpr std::size_t FULL = session_scratch.size() - (session_string::CAPACITY + 1);
+
+    void insert_within(std::size_t limit, std::string_view name) {
+        const auto section = std::span(session_scratch).first(limit).subspan(section_start);
+        const std::size_t grown = section_start + sortedinsert(section, length - section_start, name);
+        entries += grown != length;
+        length = grown;
+        terminate();
+    }
+
+    void terminate() { session_scratch[length] = '\0'; }
+
+    std::size_t length = 0, section_start = 0;
+    int entries = 0, section_position = 0;
+};
+
+// Adds a section with the sub-folders of basepath, or with its files.
+void list_section(Listing& listing, FileType type, const char* patterns) {
+    listing.begin_section();
+    std::error_code error;
+    for (fs::directory_iterator item(basepath, error), end; item != end && !listing.full(); item.increment(error)) {
+        const std::string name = item->path().filename().string();
+        if (!name.starts_with('.') && matches(patterns, name) && getftype(basepath + name) == type)
+            listing.insert(type == FileType::FOLDER ? name + '/' : name);
+    }
+}
+
+// Lists basepath and returns the position of `name`.
+int list_folder(Listing& listing, const char* patterns, std::string_view name, bool saving) {
+    if (basepath.size() > 1) listing.append(PARENT_ENTRY);
+    list_section(listing, FileType::FOLDER, nullptr);
+    int selection = name == PARENT_ENTRY ? 0 : listing.find(name);
+    list_section(listing, FileType::FILE, patterns);
+    if (selection == UI_NO_SELECTION) selection = listing.find(name);
+    if (saving) listing.append(NEW_ENTRY);
+    return saving && name.empty() ? listing.count() - 1 : selection;
+}
+
+// Lists the members of the open archive and returns the position of `name`.
+int list_members(Listing& listing, const char* patterns, std::string_view name) {
+    while (!listing.full() && puff_head() == 0) {
+        const std::string_view member = puff_name.c_str();
+        const bool hidden = member.starts_with('.') || member.find("/.") != member.npos;
+        if (!hidden && !member.ends_with('/') && matches(patterns, member)) listing.insert(member);
+    }
+    const int selection = listing.find(name);
+    if (listing.full()) listing.append(MORE_ENTRY);
+    return selection;
+}
+
+// ---- Questions
+
+int session_ui_filedialog_tabkey() {
+    const int choice = session_ui_list(session_ui_readonly(), "Read/Write\0Read-Only\0", "File access", nullptr, true);
+    if (choice != UI_CANCELLED) session_ui_fileflags = u8(choice);
+    return choice;
+}
+
+bool may_overwrite() {
+    return session_ui_list(0, "YES\0NO\0", "Overwrite?", nullptr, true) == 0;
+}
+
+std::optional<std::string> ask_new_name(std::string_view previous, const char* patterns, const char* caption) {
+    if (utf8len(previous) > UI_LINE_LIMIT || !session_parmtr.assign(previous)) session_parmtr.clear();
+    if (session_ui_line(caption) <= 0) return std::nullopt;
+    std::string name = session_parmtr.c_str();
+    if (!matches(patterns, name)) name += first_extension(patterns);
+    return name;
+}
+
+const char* chosen_path(bool chosen) {
+    return chosen ? session_parmtr.c_str() : nullptr;
+}
+
+} // namespace
+
+// ---- Plain files
+
+bool session_ui_filedialog(const char* path, const char* patterns, const char* caption, bool offer_read_only,
+                           bool read_only) {
+    const bool saving = !offer_read_only && !read_only;
+    session_ui_fileflags = read_only ? SESSION_FILE_READ_ONLY : 0;
+    const std::string start = path ? path : session_path.c_str();
+    const std::string previous_name = start.substr(name_offset(start));
+    std::string name = previous_name;
+    basepath = start.substr(0, name_offset(start));
+
+    for (;;) {
+        if (getftype(basepath) != FileType::FOLDER) basepath = session_ui_filedialog_sanitize(resolve("."));
+        Listing listing;
+        const int selection = list_folder(listing, patterns, name, saving);
+        const std::string title = std::string(caption) + " -- " + basepath;
+        const int position = session_ui_list(selection, listing.text(), title.c_str(),
+                                             offer_read_only ? session_ui_filedialog_tabkey : nullptr, false);
+        if (position == UI_CANCELLED) return false;
+
+        std::optional<std::string> entry = listing.entry(position);
+        if (entry->ends_with('/')) {
+            // Going up selects the folder just left.
+            if (entry == PARENT_ENTRY) name = basepath.substr(name_offset({basepath.data(), basepath.size() - 1}));
+            if (const std::string folder = resolve(basepath + *entry); !folder.empty())
+                basepath = session_ui_filedialog_sanitize(folder);
+            continue;
+        }
+        if (saving && position == listing.count() - 1) entry = ask_new_name(previous_name, patterns, caption);
+        if (!entry) return false;
+
+        const std::string result = basepath + *entry;
+        if (result.size() > session_string::CAPACITY) continue;
+        if (!saving || getftype(result) == FileType::NONE || may_overwrite()) return session_parmtr.assign(result);
+    }
+}
+
+const char* session_newfile(const char* path, const char* patterns, const char* caption) {
+    return chosen_path(session_ui_filedialog(path, patterns, caption, false, false));
+}
+
+const char* session_getfile(const char* path, const char* patterns, const char* caption) {
+    return chosen_path(session_ui_filedialog(path, patterns, caption, false, true));
+}
+
+const char* session_getfilereadonly(const char* path, const char* patterns, const char* caption,
+                                    bool read_only) {
+    return chosen_path(session_ui_filedialog(path, patterns, caption, true, read_only));
+}
+
+// ---- Archives
+
+const char* puff_session_subdialog(const char* archive, const char* patterns, const char* member,
+                                   bool take_single) {
+    const std::string archive_path = archive; // which may lie in session_parmtr
+    if (puff_open(archive) != 0) return nullptr;
+    Listing listing;
+    int position = list_members(listing, patterns, member ? member : "");
+    puff_close();
+    if (listing.count() == 0) return nullptr;
+
+    session_ui_fileflags |= SESSION_FILE_READ_ONLY;
+    const auto accept = [&](int chosen) {
+        return session_parmtr.assign(archive_path + std::string(PUFF_SEPARATOR) + listing.entry(chosen));
+    };
+    if (listing.count() == 1) return chosen_path(take_single && accept(0));
+    do position = session_list(position, listing.text(), archive_path.c_str());
+    while (position != UI_CANCELLED && !accept(position));
+    return chosen_path(position != UI_CANCELLED);
+}
+
+const char* puff_session_filedialog(const char* path, const char* patterns, const char* caption,
+                                    bool offer_read_only, bool read_only) {
+    const std::string with_archives = std::string(puff_pattern) + ';' + (patterns ? patterns : "");
+    std::string current = path ? path : session_path.c_str();
+    if (const std::size_t separator = strrstr(current, PUFF_SEPARATOR); separator != current.npos) {
+        const std::string member = current.substr(separator + PUFF_SEPARATOR.size());
+        current.resize(separator);
+        if (puff_session_subdialog(current.c_str(), patterns, member.c_str(), false)) return chosen_path(true);
+    }
+    while (session_ui_filedialog(current.c_str(), patterns ? with_archives.c_str() : nullptr, caption,
+                                 offer_read_only, read_only || !offer_read_only)) {
+        current = session_parmtr.c_str();
+        if (!multiglobbing(puff_pattern, current, true) ||
+            puff_session_subdialog(current.c_str(), patterns, nullptr, true))
+            return chosen_path(true);
+    }
+    return nullptr;
+}
+
+const char* puff_session_newfile(const char* path, const char* patterns, const char* caption) {
+    std::string start = path ? path : session_path.c_str();
+    if (const std::size_t separator = strrstr(start, PUFF_SEPARATOR); separator != start.npos)
+        start.resize(name_offset(start.substr(0, separator)));
+    return session_newfile(start.c_str(), patterns, caption);
+}
+
+const char* puff_makebasepath(const char* path) {
+    const std::string_view whole = path;
+    const std::size_t separator = std::min(strrstr(whole, PUFF_SEPARATOR), whole.size());
+    const std::string file = resolve(whole.substr(0, separator));
+    basepath = file + std::string(whole.substr(separator));
+    return file.empty() || basepath.size() > session_string::CAPACITY ? nullptr : basepath.c_str();
+}
