@@ -28,7 +28,7 @@ inline int tape_call0 = 0;
 
 // ---- The stages, in the order in which they play
 
-inline int tape_heads = 0;  // groups of equal pulses left; PZX: words left of the block that holds them
+inline int tape_heads = 0;  // groups of equal pulses left
 inline int tape_tones = 0;  // runs of pilot and sync symbols left
 inline int tape_datas = 0;  // data symbols left, the one in play included
 inline int tape_kansas = 0; // Kansas City bytes left, the one in play included
