@@ -29,6 +29,13 @@ int bios_load(const char* path);
 // Loads the model's own firmware from the program's folder, unless the model has its firmware already.
 int bios_reload();
 
+// For a loader that has changed the model. The load stands even without the new model's firmware,
+// but the main loop then tells the user.
+inline bool bios_missing = false;
+inline void bios_follow_model() {
+    bios_missing = bios_reload() != 0;
+}
+
 // ---- snapshot.cpp
 
 inline session_string snap_path; // the snapshot last loaded or saved

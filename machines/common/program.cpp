@@ -1,9 +1,12 @@
 #include "machines/common/program.h"
 
+#include <utility>
+
 #include "devices/printer/printer.h"
 #include "devices/ym3/ym3.h"
 #include "framework/record/record.h"
 #include "framework/session/session.h"
+#include "framework/ui/dialogs.h"
 
 namespace {
 
@@ -16,13 +19,15 @@ int open_argument(const char* path) {
 
 int program_arguments(int argc, char* argv[], std::span<const Option> options) {
     if (session_arguments(argc, argv, {options, DEVICE_OPTIONS}, open_argument)) return 1;
-    return bios_reload() ? printferror(FIRMWARE_ERROR) : 0;
+    bios_follow_model();
+    return bios_missing ? printferror(FIRMWARE_ERROR) : 0;
 }
 
 int program_run(std::string_view menu_text, std::span<const KeyBinding> keys) {
     if (session_start(menu_text, keys)) return 1;
 
     while (!session_listen()) {
+        if (std::exchange(bios_missing, false)) session_error(FIRMWARE_ERROR);
         frame_run();
         if (!(session_signal & SESSION_SIGNAL_FRAME)) continue; // paused, or in the debugger
         frame_end();

@@ -1,0 +1,36 @@
+// The Spectrum's sound: the beeper, the Covox and the audible tape make one level, which is mixed
+// with the AY chip and with the second one of the Turbosound.
+#pragma once
+
+#include "framework/helpers/types.h"
+
+// ---- Settings
+
+inline bool psg_disabled = false; // no AY-Melodik: a 48K has no AY, and the others' stereo is A-B-C
+inline bool dac_disabled = true;  // no Covox
+
+// ---- The level
+
+inline int dac_voice = 0; // the beeper's, or the last Covox sample
+
+void beeper_send(u8 value); // the value written to port FE
+void covox_send(u8 sample);
+
+// ---- The AY's two ports, which lead to the chip that the Turbosound has selected
+
+void ay_select(u8 value);
+void ay_send(u8 value);
+u8 ay_recv();
+
+// ---- Rendering
+
+inline int audio_queue = 0; // T-states not yet rendered
+
+// Renders some more T-states at the present level.
+void audio_main(int time);
+
+// Completes the frame's samples, and lets the level sink back when it is left alone.
+void sound_frame_end();
+
+// Places the channels of both chips as the settings ask.
+void sound_stereo_update();
