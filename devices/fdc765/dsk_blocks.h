@@ -10,6 +10,12 @@
 // Headers and extended tracks are measured in these.
 inline constexpr int DSK_UNIT = 256;
 
+// A size code doubles the sector with each step. The largest that a real track holds is 8 KB.
+inline constexpr int DSK_SIZE_CODE_MAX = 6;
+constexpr int dsk_sector_length(int size_code) {
+    return 128 << (size_code & 15);
+}
+
 struct StoredWord {
     u8 low, high;
 
@@ -41,12 +47,23 @@ struct SectorId {
     bool operator==(const SectorId&) const = default;
 };
 
+// The controller's status registers 1 and 2, which an image keeps for each sector.
+inline constexpr u8 DISC_ST1_MISSING_MARK = 0x01;
+inline constexpr u8 DISC_ST1_NOT_WRITEABLE = 0x02;
+inline constexpr u8 DISC_ST1_NO_DATA = 0x04;
+inline constexpr u8 DISC_ST1_OVERRUN = 0x10;
+inline constexpr u8 DISC_ST1_DATA_ERROR = 0x20;
+inline constexpr u8 DISC_ST1_END_OF_CYLINDER = 0x80;
+inline constexpr u8 DISC_ST2_MISSING_MARK = 0x01;
+inline constexpr u8 DISC_ST2_DATA_ERROR = 0x20;
+inline constexpr u8 DISC_ST2_CONTROL_MARK = 0x40; // deleted data
+
 struct SectorEntry {
     SectorId id;
-    u8 st1, st2; // what the controller reports on reading it
+    u8 st1, st2;
     StoredWord stored_length;
 
-    int nominal_length() const { return 128 << (id.size_code & 15); }
+    int nominal_length() const { return dsk_sector_length(id.size_code); }
 };
 
 struct TrackBlock {

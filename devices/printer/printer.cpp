@@ -1,0 +1,48 @@
+#include "devices/printer/printer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int BLOCK_SIZE = 256; // also the dots in a row
+constexpr int LINE_START = 1;
+
+} // namespace
+
+int printer_create(const char* path) {
+    printer_close();
+    printer = FileWriter(path);
+    return printer.is_open() ? 0 : 1;
+}
+
+void printer_close() {
+    printer_flush();
+    printer = {};
+}
+
+void printer_put(u8 value) {
+    printer_t[printer_p++] = value;
+    if (printer_p >= BLOCK_SIZE) printer_flush();
+}
+
+void printer_flush() {
+    printer.write(std::span(printer_t).first(printer_p));
+    printer_p = 0;
+}
+
+void printer_put_in_line(u8 character) {
+    printer_t[printer_p++] = character;
+    if (printer_p >= LINE_START + BLOCK_SIZE) printer_writeline();
+}
+
+void printer_writeline() {
+    int end = std::max(printer_p, LINE_START);
+    while (end > LINE_START && printer_t[end - 1] == ' ') --end;
+    printer_t[end++] = '\n';
+    printer.write(std::span(printer_t).subspan(LINE_START, end - LINE_START));
+    printer_p = 0;
+}
+
+void printer_line() {
+    if (printer_p) printer_writeline();
+}

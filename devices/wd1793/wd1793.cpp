@@ -1,0 +1,211 @@
+#include "devices/wd1793/wd1793.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "framework/helpers/file.h"
+#include "framework/helpers/write_back.h"
+
+namespace {
+
+// The high nibble of a command byte. The three that step have a second code, one higher.
+enum Command {
+    RESTORE = 0x0,
+    SEEK = 0x1,
+    STEP = 0x2,
+    STEP_IN = 0x4,
+    STEP_OUT = 0x6,
+    READ_SECTOR = 0x8,
+    READ_SECTORS = 0x9,
+    WRITE_SECTOR = 0xA,
+    WRITE_SECTORS = 0xB,
+    READ_ADDRESS = 0xC,
+    FORCE_INTERRUPT = 0xD,
+    READ_TRACK = 0xE,
+    WRITE_TRACK = 0xF,
+};
+constexpr u8 COMMAND_LOADS_HEAD = 0x08;
+constexpr u8 COMMAND_STEPS_OUT = 0x20;
+
+constexpr int LAST_TRACK = 99;
+constexpr int FITTED_DRIVES = 2;
+constexpr int NO_TARGET = -1;
+
+// A formatting program's bytes have reached the first sector's data field by this offset.
+constexpr int FORMAT_FILLER_OFFSET = 192;
+
+std::array<FileWriter, DISKETTE_DRIVES> image_files; // open for the images that may be written back
+
+// The transfer's bytes. Between transfers the first is the data register.
+std::array<u8, DISKETTE_SECTOR_SIZE> diskette_buffer{};
+int diskette_offset = 0;
+bool formatting = false;
+bool stepping_out = false;
+
+Command decode(u8 command) {
+    const int code = command >> 4;
+    return Command(code >= STEP && code < READ_SECTOR ? code & ~1 : code);
+}
+
+int selected_drive() {
+    return diskette_drive % DISKETTE_DRIVES;
+}
+
+int cylinder_size() {
+    return diskette_sides[selected_drive()] * DISKETTE_TRACK_SIZE;
+}
+
+int sector_offset() {
+    const int side = diskette_sides[selected_drive()] > 1 ? diskette_side & 1 : 0;
+    return diskette_track * cylinder_size() + side * DISKETTE_TRACK_SIZE +
+           (diskette_sector - 1) * DISKETTE_SECTOR_SIZE;
+}
+
+void move_head(int track) {
+    diskette_track = diskette_cursor[selected_drive()] = u8(std::clamp(track, 0, LAST_TRACK));
+    diskette_status = diskette_track == 0 ? DISKETTE_TRACK_0 : 0;
+}
+
+void start_transfer(int length) {
+    diskette_offset = 0;
+    diskette_length = length;
+}
+
+// The next sector's id passes under the head.
+void read_address() {
+    diskette_sector = diskette_sector % DISKETTE_SECTORS + 1;
+    const std::array<u8, 6> id{diskette_track, u8(diskette_side & 1), diskette_sector};
+    std::ranges::copy(id, diskette_buffer.begin());
+    start_transfer(id.size());
+}
+
+// Starts a command that reads or writes, and returns its status.
+u8 access_disc(Command command) {
+    const int drive = selected_drive();
+    if (!diskette_motor || !diskette_present(drive)) return DISKETTE_NOT_READY;
+    const bool writes = command == WRITE_SECTOR || command == WRITE_SECTORS || command == WRITE_TRACK;
+    if (writes && !diskette_canwrite[drive] && !(disc_filemode & DISC_FILEMODE_LENIENT))
+        return DISKETTE_PROTECTED;
+    if (diskette_track >= diskette_tracks[drive]) return DISKETTE_NOT_FOUND;
+    formatting = command == WRITE_TRACK;
+    if (!formatting && (diskette_sector < 1 || diskette_sector > DISKETTE_SECTORS)) return DISKETTE_NOT_FOUND;
+
+    switch (command) {
+    case READ_SECTOR:
+        std::copy_n(&diskette_mem[drive][sector_offset()], DISKETTE_SECTOR_SIZE, diskette_buffer.begin());
+        start_transfer(DISKETTE_SECTOR_SIZE);
+        return 0;
+    case WRITE_SECTOR:
+    case WRITE_TRACK:
+        diskette_target = formatting ? diskette_track * cylinder_size() : sector_offset();
+        start_transfer(DISKETTE_SECTOR_SIZE);
+        return 0;
+    case READ_ADDRESS: read_address(); return 0;
+    default: return DISKETTE_NOT_FOUND;
+    }
+}
+
+void finish_write() {
+    const int drive = selected_drive();
+    Bytes& image = diskette_mem[drive];
+    const int length = formatting ? cylinder_size() : DISKETTE_SECTOR_SIZE;
+    // The drive or its disc may have been changed since the command was given.
+    if (!diskette_canwrite[drive] || diskette_target + length > std::ssize(image)) return;
+    if (formatting)
+        std::fill_n(&image[diskette_target], length, diskette_buffer[FORMAT_FILLER_OFFSET]);
+    else
+        std::ranges::copy(diskette_buffer, &image[diskette_target]);
+    diskette_size[drive] = -std::abs(diskette_size[drive]);
+}
+
+} // namespace
+
+void diskette_insert(int drive, Bytes image, int tracks, int sides, const char* path, bool canwrite) {
+    diskette_eject(drive);
+    diskette_tracks[drive] = u8(tracks);
+    diskette_sides[drive] = u8(sides);
+    diskette_size[drive] = tracks * sides * DISKETTE_TRACK_SIZE;
+    diskette_mem[drive] = std::move(image);
+    diskette_mem[drive].resize(diskette_size[drive]);
+    if (canwrite) image_files[drive] = FileWriter(path, "r+b");
+    diskette_canwrite[drive] = image_files[drive].is_open();
+}
+
+void diskette_eject(int drive) {
+    FileWriter file = std::move(image_files[drive]);
+    if (diskette_size[drive] < 0) {
+        file.write(diskette_mem[drive]);
+        if (!file.close()) write_back_failed(WRITE_BACK_DISC);
+    }
+    diskette_mem[drive] = Bytes();
+    diskette_size[drive] = 0;
+    diskette_canwrite[drive] = false;
+}
+
+void diskette_reset() {
+    diskette_command = diskette_track = diskette_sector = diskette_drive = diskette_side = 0;
+    diskette_motor = stepping_out = false;
+    diskette_status = DISKETTE_TRACK_0;
+    diskette_length = 0;
+    diskette_target = NO_TARGET;
+    diskette_cursor = {};
+}
+
+void diskette_send_command(u8 value) {
+    const Command command = decode(value);
+    diskette_command = value;
+    if (command != STEP) stepping_out = value & COMMAND_STEPS_OUT;
+    if (diskette_length && command != FORCE_INTERRUPT) return;
+
+    diskette_target = NO_TARGET;
+    switch (command) {
+    case RESTORE:
+        move_head(0);
+        if (selected_drive() >= FITTED_DRIVES) diskette_status |= DISKETTE_BUSY;
+        break;
+    case SEEK:
+        move_head(diskette_buffer[0]);
+        if (diskette_tracks[selected_drive()] < diskette_track) diskette_status = DISKETTE_NOT_FOUND;
+        break;
+    case STEP:
+    case STEP_IN:
+    case STEP_OUT: move_head(diskette_track + (stepping_out ? -1 : 1)); break;
+    case FORCE_INTERRUPT:
+        diskette_length = 0;
+        diskette_status = 0;
+        break;
+    default: diskette_status = access_disc(command);
+    }
+}
+
+void diskette_send_track(u8 track) {
+    if (!diskette_length) diskette_track = std::min<u8>(track, LAST_TRACK);
+}
+
+void diskette_send_sector(u8 sector) {
+    if (!diskette_length) diskette_sector = sector;
+}
+
+void diskette_send_data(u8 value) {
+    if (!diskette_length) {
+        diskette_buffer[0] = value;
+        return;
+    }
+    diskette_buffer[diskette_offset++] = value;
+    if (--diskette_length == 0 && diskette_target != NO_TARGET) finish_write();
+}
+
+u8 diskette_recv_status() {
+    // After loading the head, the firmware waits for an index pulse to see that the disc turns.
+    if (decode(diskette_command) == RESTORE && diskette_command & COMMAND_LOADS_HEAD) {
+        diskette_command = 0;
+        return DISKETTE_DATA_REQUEST;
+    }
+    return diskette_length ? DISKETTE_DATA_REQUEST : diskette_status;
+}
+
+u8 diskette_recv_data() {
+    if (!diskette_length) return 0xFF;
+    --diskette_length;
+    return diskette_buffer[diskette_offset++];
+}

@@ -1,0 +1,54 @@
+#include "devices/ym3/ym3.h"
+
+#include <cstdio>
+
+#include "framework/helpers/session_string.h"
+
+namespace {
+
+constexpr std::size_t FRAME_SIZE = sizeof(Ym3Frame);
+constexpr std::size_t BLOCK_FRAMES = 512;
+
+session_string ym3_tmpname;
+FileWriter ym3_dump; // the frames as they come
+
+// Appends one register's value in every frame of the dump to the recording.
+bool copy_register(std::FILE* dump, std::size_t index) {
+    std::array<Ym3Frame, BLOCK_FRAMES> frames;
+    std::array<u8, BLOCK_FRAMES> values;
+    std::rewind(dump);
+    while (const std::size_t count = std::fread(frames.data(), FRAME_SIZE, frames.size(), dump)) {
+        for (std::size_t frame = 0; frame < count; ++frame) values[frame] = frames[frame][index];
+        ym3_file.write(std::span(values).first(count));
+    }
+    return !std::ferror(dump);
+}
+
+} // namespace
+
+int ym3_create(const char* path) {
+    if (ym3_file.is_open() || !ym3_tmpname.format("%s$", path)) return 1;
+    ym3_dump = FileWriter(ym3_tmpname.c_str());
+    if (!ym3_dump.is_open()) return 1;
+    ym3_file = FileWriter(path);
+    if (ym3_file.is_open()) return 0;
+    ym3_dump = {};
+    std::remove(ym3_tmpname.c_str());
+    return 1;
+}
+
+void ym3_append(const Ym3Frame& frame) {
+    ym3_dump.write(frame);
+}
+
+int ym3_close() {
+    if (!ym3_file.is_open()) return 1;
+    bool complete = ym3_dump.close();
+    ym3_file.text("YM3!");
+    const File dump = file_open(ym3_tmpname.c_str(), "rb");
+    for (std::size_t index = 0; index < FRAME_SIZE; ++index)
+        complete &= dump && copy_register(dump.get(), index);
+    complete &= ym3_file.close();
+    if (complete) std::remove(ym3_tmpname.c_str());
+    return 0;
+}
