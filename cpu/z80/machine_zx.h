@@ -10,6 +10,10 @@ inline constexpr u8 TYPE_48K = 0, TYPE_128K = 1, TYPE_PLUS2 = 2, TYPE_PLUS3 = 3;
 inline bool z80_xcf_bit = false; // SCF and CCF always take X and Y from A alone, as on NEC's parts
 inline u8 Z80_0XED71 = 0x00;     // what OUT (C),0 sends: 0x00 on NMOS parts, 0xFF on CMOS ones
 
+// The bank that the machine maps for stores into the ROM area. The Dandanator takes its flash commands
+// and data from it.
+inline std::array<u8, 16 * KB> mmu_rom_stores;
+
 // ---- Contention
 
 // Two tables of the T-states that a cycle must wait, by the low 16 bits of ula_clash_z. The first is

@@ -1,0 +1,93 @@
+#include "cpu/z80/z80.h"
+
+#include <utility>
+
+#include "cpu/z80/instructions.h"
+
+namespace {
+
+constexpr u16 NMI_HANDLER = 0x66;
+constexpr u8 RST_38 = 0xFF, RST_TARGET_BITS = 0x38;
+
+// In mode 0 the byte on the bus is taken for a restart, which is all that these machines put there.
+u16 find_handler(Slice& slice) {
+    const u8 vector = z80_imd == 1 ? RST_38 : bus_interrupt_vector(slice);
+    if (z80_imd < 2) return vector & RST_TARGET_BITS;
+    return read_plain_word(slice, (z80_ir & 0xFF00) | vector);
+}
+
+void accept_interrupt(Slice& slice) {
+    if (std::exchange(debug_inter, false)) stop_for_debugger(slice);
+    if (z80_int >= Z80_INT_HALTED) ++slice.pc;
+    bus_acknowledge_cycle(slice);
+    if (BUS_HAS_NMI && z80_int <= Z80_INT_NMI) {
+        z80_wz = NMI_HANDLER;
+        z80_irq &= ~Z80_IRQ_NMI;
+        z80_low(z80_iff) = 0;
+    } else {
+        z80_wz = find_handler(slice);
+        bus_notice<Event::ACKNOWLEDGED>(slice, z80_wz);
+        z80_iff = 0;
+    }
+    z80_int = Z80_INT_NONE;
+    ++slice.r;
+    push_pc_and_go(slice, z80_wz);
+}
+
+// No request can arrive before the next z80_sync, so this takes the rest of the slice.
+void idle_in_halt(Slice& slice) {
+    const u16 address = z80_wz = slice.pc + 1;
+    do {
+        bus_fetch_cycle(slice, address);
+        ++slice.r;
+    } while (slice.time_left() > 0);
+}
+
+// The log's letters are " BCDEHLA".
+void log_register(int letter) {
+    const int code = letter - 1 < Z80_CODE_MEMORY ? letter - 1 : Z80_CODE_A;
+    if (debug_logbyte(register_byte(code))) debug_point[z80_pc] &= ~DEBUG_POINT_LOG;
+}
+
+void obey_marks(Slice& slice, u8 marks) {
+    if (marks & (DEBUG_POINT_RUN_TO | DEBUG_POINT_BREAK)) stop_for_debugger(slice);
+    if (marks & DEBUG_POINT_TRAP) call_hook<z80_magick>(slice);
+    if (marks & DEBUG_POINT_LOG) call_hook<log_register>(slice, marks & DEBUG_POINT_LOG);
+}
+
+// Everything but the hooks is inlined here, so that the slice never has to be in memory.
+[[gnu::flatten]] int run_slice(int count) {
+    Slice slice{.deadline = static_cast<u32>(count), .pc = z80_pc, .r = z80_low(z80_ir)};
+    bus_resume(slice);
+    do {
+        if (z80_irq && z80_int) [[unlikely]] {
+            accept_interrupt(slice);
+        } else if (BUS_IDLES_IN_HALT && z80_int >= Z80_INT_HALTED) [[unlikely]] {
+            idle_in_halt(slice);
+            break;
+        } else {
+            execute_instruction(slice);
+        }
+        if (const u8 marks = debug_point[slice.pc]) [[unlikely]]
+            obey_marks(slice, marks);
+    } while (slice.time_left() > 0);
+    z80_pc = slice.pc;
+    z80_low(z80_ir) = (z80_low(z80_ir) & 0x80) | (slice.r & 0x7F);
+    bus_publish(slice);
+    return static_cast<int>(slice.clock - slice.synced);
+}
+
+} // namespace
+
+void z80_reset() {
+    z80_pc = z80_sp = z80_ir = z80_iff = 0;
+    z80_ix = z80_iy = 0xFFFF;
+    z80_imd = 0;
+    z80_int = Z80_INT_NONE;
+    z80_irq = 0;
+    bus_reset();
+}
+
+void z80_main(int count) {
+    z80_sync(run_slice(count));
+}
