@@ -227,7 +227,8 @@ void disc_sector_loadgaps() {
     const SectorData data = disc_sector_seek(disc_trueunithead, position);
     int length = data.length_full;
     disc_read(disc_trueunit, data.offset, std::span(disc_buffer).first(length));
-    const bool plain = disc_sector_size(disc_trueunithead, position) == track().entries[position].nominal_length();
+    const bool plain =
+        disc_sector_size(disc_trueunithead, position) == track().entries[position].nominal_length();
     if (plain && disc_parmtr[DISC_C] == 0) length += add_gap(length, position == count - 1);
     start_block(DISC_PHASE_READING, length);
 }
@@ -255,7 +256,7 @@ void read_data() {
 
 void read_track() {
     if (!start_on_track()) return;
-    // One protection counts on its track's first sector going by unseen.
+    // On a protected track with this id in second place, the first sector goes by unseen.
     const SectorId second = track().entries[1].id;
     disc_sector_last = track().sectors > 1 && second.cylinder == 1 && second.head == 4 ? 0 : -1;
     disc_sector_loadgaps();
@@ -270,7 +271,7 @@ void read_id() {
     } else {
         fail(DISC_ST1_MISSING_MARK);
     }
-    // Programs tell the sectors' size by how long the next id takes to come.
+    // The longer the sectors, the longer the next id takes to come.
     disc_delay = 2 * disc_sector_size(disc_trueunithead, 0);
 }
 
@@ -290,16 +291,17 @@ void store_sector() {
     const int position = disc_sector_find(disc_trueunithead);
     if (position < 0) return fail(DISC_ST1_NO_DATA);
     const ByteView block = std::span(disc_buffer).first(disc_length);
-    const bool accepted = disc_canwrite[disc_trueunit]
-                              ? disc_sector_write(disc_trueunithead, position, block, command() == WRITE_DELETED_DATA)
-                              : takes_writes(disc_trueunit);
+    const bool accepted = disc_canwrite[disc_trueunit] ? disc_sector_write(disc_trueunithead, position, block,
+                                                                           command() == WRITE_DELETED_DATA)
+                                                       : takes_writes(disc_trueunit);
     if (!accepted) disc_result[ST1] |= DISC_ST1_NOT_WRITEABLE;
     if (next_record()) await_sector();
 }
 
 void store_track(int id_bytes) {
-    const TrackFormat format{disc_parmtr[FORMAT_SIZE_CODE], disc_parmtr[FORMAT_SECTORS], disc_parmtr[FORMAT_GAP],
-                             disc_parmtr[FORMAT_FILLER], std::span(disc_buffer).first(id_bytes)};
+    const TrackFormat format{disc_parmtr[FORMAT_SIZE_CODE], disc_parmtr[FORMAT_SECTORS],
+                             disc_parmtr[FORMAT_GAP], disc_parmtr[FORMAT_FILLER],
+                             std::span(disc_buffer).first(id_bytes)};
     if (!disc_track_format(disc_trueunithead, format)) return fail(DISC_ST1_NOT_WRITEABLE);
     end_command();
 }
@@ -384,7 +386,7 @@ void start_command(u8 value) {
     if (command() == READ_ID && std::exchange(disc_sector_slow, false)) ++disc_sector_last;
 }
 
-// One loader reads this way at its own pace, and must never lose a byte.
+// A read in this peculiar form may go at its own pace, and never loses a byte.
 bool is_untimed() {
     const u8 record = disc_parmtr[DISC_R];
     return disc_parmtr[DISC_COMMAND] == (COMMAND_MFM | READ_DATA) && disc_parmtr[DISC_EOT] == record &&
@@ -404,7 +406,8 @@ int disc_sector_find(int unit_head) {
         return disc_sector_last = position;
     }
     // Programs ask for this impossible sector to wait for the index hole.
-    if (disc_parmtr[DISC_N] == 0 && (disc_parmtr[DISC_R] & disc_parmtr[DISC_EOT]) == 0xFF) disc_sector_last = -1;
+    if (disc_parmtr[DISC_N] == 0 && (disc_parmtr[DISC_R] & disc_parmtr[DISC_EOT]) == 0xFF)
+        disc_sector_last = -1;
     return -1;
 }
 

@@ -28,7 +28,7 @@ constexpr int STEP_COST = AUDIO_PLAYBACK * PSG_TICKS_PER_STEP;
 
 // Runs the steps that are due, until the audio frame is full.
 void psg_render(int level) {
-    Chip chip = psg_chip;
+    Chip& chip = psg_chip;
     PsgAverage average = psg_render_average;
     int pending = psg_render_pending;
     int clock = psg_render_clock;
@@ -57,7 +57,6 @@ void psg_render(int level) {
         if (++audio_pos_z >= AUDIO_LENGTH_Z) pending %= PSG_TICKS_PER_STEP;
     }
 
-    psg_chip = chip;
     psg_render_average = average;
     psg_render_pending = pending;
     psg_render_clock = clock;

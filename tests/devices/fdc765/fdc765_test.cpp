@@ -116,6 +116,14 @@ TEST_F(Fdc765, ReadsAFileThatOtherToolsWrote) {
     EXPECT_EQ(part(sectors, 2 * KB, data.size()), data); // after the directory
 }
 
+TEST_F(Fdc765, AnImageInAnArchiveIsReadOnly) {
+    insert_track({{}});
+    folder.run("zip -q discs.zip disc.dsk");
+    ASSERT_EQ(disc_open(folder.path("discs.zip").append("///disc.dsk").c_str(), 0, true), 0);
+    EXPECT_EQ(run(transfer(WRITE, 1, 1), block).status(), NOT_WRITEABLE);
+    EXPECT_EQ(run(transfer(READ, 1, 1)).data, part(data, 0, 512));
+}
+
 TEST_F(Fdc765, FormattingAStandardImageKeepsEveryOtherTrack) {
     insert_standard();
     Bytes expected = all_sectors();
@@ -132,7 +140,8 @@ TEST_F(Fdc765, FormattingAStandardImageKeepsEveryOtherTrack) {
 
 TEST_F(Fdc765, ABlankDiscTakesFilesAndFurtherTracks) {
     ASSERT_EQ(disc_create(path.c_str()), 0);
-    EXPECT_EQ(read_text(path).substr(0, 0x32), "EXTENDED Disk-File\r\na caption that is too lon\r\n\x1A\x28\x01");
+    EXPECT_EQ(read_text(path).substr(0, 0x32),
+              "EXTENDED Disk-File\r\na caption that is too lon\r\n\x1A\x28\x01");
     folder.write("file", data);
     folder.run("cpmcp -f cpcdata -T edsk disc.dsk file 0:file");
     insert();
@@ -304,7 +313,8 @@ TEST_F(Fdc765, LyingImagesAndWildCommandsAlwaysEnd) {
         for (int step = 0; step < 40; ++step) {
             if (below(4) == 0) run({SEEK, 0, below(step % 2 ? 2 : 112)});
             const SectorId id = disc_track_table[0].entries[below(61)].id;
-            for (const u8 byte : {below(256), below(8), id.cylinder, id.head, id.record, id.size_code, below(4)})
+            for (const u8 byte :
+                 {below(256), below(8), id.cylinder, id.head, id.record, id.size_code, below(4)})
                 disc_data_send(byte);
             if (below(8) == 0) insert();
             for (int turn = 0; disc_phase != DISC_PHASE_IDLE; ++turn) {
