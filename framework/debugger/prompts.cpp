@@ -90,7 +90,7 @@ bool ask_length(const char* caption) {
 
 // The writer is not open when the user cancels or the file cannot be made.
 FileWriter ask_new_file(session_string& last_path, const char* patterns, const char* caption, const char* mode) {
-    const char* const path = session_newfile(last_path.c_str(), patterns, caption);
+    const char* const path = puff_session_newfile(last_path.c_str(), patterns, caption);
     FileWriter file = path ? FileWriter(path, mode) : FileWriter();
     if (file.is_open()) last_path.assign(path);
     return file;

@@ -1,0 +1,121 @@
+#include <filesystem>
+
+#include "framework/ui/file_dialog.h"
+#include "tests/framework/ui/desk.h"
+
+namespace {
+
+class Browser : public Desk {
+protected:
+    // Each name is shown on the row below the one before.
+    void expect_listing(const std::string& capture, std::initializer_list<std::string> names) const {
+        int row = captured(capture).find(" " + *names.begin() + " ").y;
+        EXPECT_GE(row, 0);
+        for (const std::string& name : names) EXPECT_EQ(captured(capture).find(" " + name + " ").y, row++) << name;
+        EXPECT_EQ(captured(capture).rows[row].find_first_not_of('\0'), std::string::npos);
+    }
+
+    std::string path(std::string_view name = {}) const {
+        return std::filesystem::canonical(folder.path()).string() + "/" + std::string(name);
+    }
+};
+
+TEST_F(Browser, ListsAndWalksFolders) {
+    folder.run("mkdir sub Zoo .git && touch .hidden.dsk B.DSK a.dsk c.txt sub/deep.dsk && ln -s nowhere dead.dsk");
+    user(Script().capture("start").type("s\n.\n").capture("back").type("\nd\n"));
+    EXPECT_STREQ(session_getfile(path("b.dsk").c_str(), "*.dsk", "Open"), path("sub/deep.dsk").c_str());
+    expect_listing("start", {"../", "sub/", "Zoo/", "a.dsk", "B.DSK"});
+    EXPECT_TRUE(captured("start").shows("Open -- " + path().substr(0, 20)));
+    EXPECT_EQ(captured("start").highlighted, "B.DSK");
+    EXPECT_EQ(captured("back").highlighted, "sub/");
+    EXPECT_TRUE(session_ui_readonly());
+
+    std::filesystem::current_path(path("sub"));
+    user(Script().type("d\n"));
+    EXPECT_STREQ(session_getfile("/no/such/folder/x", nullptr, "Open"), path("sub/deep.dsk").c_str());
+}
+
+TEST_F(Browser, SavesUnderNewAndExistingNames) {
+    folder.write("old.dsk", "");
+    const std::string long_name(100, 'x');
+    const struct {
+        std::string start, keys, result;
+    } cases[] = {
+        {"", "\ngame\n", "game.dsk"},
+        {"", "\nGAME.EDSK\n", "GAME.EDSK"},
+        {"x.zip///member.dsk", "\nnew\n", "new.dsk"},
+        {"gone.dsk", "*\n\n", "gone.dsk"},
+        {long_name, "*\nshort\n", "short.dsk"},
+        {"old.dsk", "\nn\n\n\x1B\n\n", "old.dsk"}, // NO, no answer, YES
+        {"", "\n\n", ""},
+        {"", "\nname\x1B", ""},
+    };
+    for (const auto& [start, keys, result] : cases) {
+        user(Script().type(keys));
+        EXPECT_STREQ(puff_session_newfile(path(start).c_str(), "*.dsk;*.edsk", "Save"),
+                     result.empty() ? nullptr : path(result).c_str());
+    }
+}
+
+TEST_F(Browser, OffersTheReadOnlyChoice) {
+    folder.write("a.dsk", "");
+    user(Script().capture("before").type("\t\t").capture("choice").type("\n").capture("after").type("\n"));
+    EXPECT_STREQ(puff_session_filedialog(path("a.dsk").c_str(), "*.dsk", "Open", true, false), path("a.dsk").c_str());
+    EXPECT_TRUE(session_ui_readonly());
+    EXPECT_EQ(captured("choice").highlighted, "Read-Only");
+    EXPECT_EQ(captured("after").picture, captured("before").picture);
+
+    user(Script().click(cell_x(40), cell_y(17), SDL_BUTTON_RIGHT).type("\t\n\n"));
+    session_getfilereadonly(path("a.dsk").c_str(), "*.dsk", "Open", true);
+    EXPECT_FALSE(session_ui_readonly());
+}
+
+TEST_F(Browser, EntersArchives) {
+    folder.run("mkdir d && touch b.dsk a.dsk .c.dsk d/.e.dsk d/f.dsk g.txt game.dsk && zip -qrm x.zip b.dsk a.dsk .c.dsk d && zip -qm none.zip g.txt && gzip game.dsk");
+    const auto open = [&](std::string_view start, const Script& script) {
+        user(script);
+        const char* const chosen = puff_session_filedialog(path(start).c_str(), "*.dsk", "Open", true, false);
+        return chosen ? std::string(chosen).substr(path().size()) : "cancelled";
+    };
+    EXPECT_EQ(open("", Script().type("n\nx\n").capture("members").type("\x1B\nd\n")), "x.zip///d/f.dsk");
+    expect_listing("members", {"a.dsk", "b.dsk", "d/f.dsk"});
+    EXPECT_TRUE(session_ui_readonly());
+
+    EXPECT_EQ(open("x.zip///b.dsk", Script().type("\n")), "x.zip///b.dsk");
+    EXPECT_EQ(open("x.zip///b.dsk", Script().type("\x1B\x1B")), "cancelled");
+    // A lone member is taken when its archive is chosen, but not when the dialog merely starts on it.
+    EXPECT_EQ(open("game.dsk.gz///game.dsk", Script().type("\n")), "game.dsk.gz///game.dsk");
+
+    std::filesystem::current_path(path());
+    EXPECT_STREQ(puff_makebasepath("./x.zip///d/f.dsk"), path("x.zip///d/f.dsk").c_str());
+    EXPECT_EQ(puff_makebasepath("missing.dsk"), nullptr);
+}
+
+TEST_F(Browser, SurvivesHugeFoldersAndMalformedNames) {
+    for (int i = 0; i < 3000; ++i) folder.write(std::to_string(i) + std::string(100, 'x'), "");
+    user(Script().press(SDL_SCANCODE_END).capture("full").type("\nnew\n"));
+    EXPECT_STREQ(session_newfile(path().c_str(), nullptr, "Save"), path("new").c_str());
+    EXPECT_EQ(captured("full").highlighted, "**NEW**");
+
+    const std::string malformed = "z\xFF\xC3\xE2\x82" + std::string(200, '\x80');
+    folder.write(malformed, "");
+    user(Script().type("z\n"));
+    EXPECT_STREQ(session_getfile(path().c_str(), "z*", "Open"), path(malformed).c_str());
+    user(Script().type("*\n").press(SDL_SCANCODE_END).type("\b\b\b\n"));
+    EXPECT_STREQ(session_newfile(path(malformed).c_str(), "z*", "Save"), path("z").c_str());
+}
+
+TEST_F(Browser, RefusesPathsThatDoNotFit) {
+    std::string deep;
+    while (deep.size() < 1000) deep += std::string(200, 'd') + "/";
+    folder.run("mkdir -p " + deep + " && touch a b " + deep + "a " + deep + "b && zip -qD x.zip a b " + deep + "a");
+    user(Script().type("\n").capture("again").type(".\n.\n.\n.\n.\na\n"));
+    EXPECT_STREQ(session_getfile(path(deep + "a").c_str(), nullptr, "Open"), path("a").c_str());
+    EXPECT_EQ(captured("again").highlighted, "a");
+
+    user(Script().type("d\nb\n"));
+    EXPECT_STREQ(puff_session_subdialog(path("x.zip").c_str(), nullptr, nullptr, true), path("x.zip///b").c_str());
+    EXPECT_EQ(puff_makebasepath(path(deep + "a").c_str()), nullptr);
+}
+
+} // namespace
