@@ -1,13 +1,20 @@
 #include "framework/debugger/prompts.h"
 #include "framework/debugger/screen.h"
+#include "framework/video/video_frame.h"
 #include "tests/framework/debugger/debugging.h"
 
 namespace {
 
 TEST(DebuggerNumbers, AreWorkedOutFromLeftToRight) {
     const std::pair<const char*, u32> cases[] = {
-        {"", 0}, {"C000 + .16", 0xC010}, {"ff00 & F0F0", 0xF000}, {"10G2", 0x10},
-        {"1|2^7-1", 3}, {"-1", 0xFFFFFFFF}, {".1A", 1}, {"123456789", 0x23456789},
+        {"", 0},
+        {"C000 + .16", 0xC010},
+        {"ff00 & F0F0", 0xF000},
+        {"10G2", 0x10},
+        {"1|2^7-1", 3},
+        {"-1", 0xFFFFFFFF},
+        {".1A", 1},
+        {"123456789", 0x23456789},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(session_debug_eval(text), value) << text;
 }
@@ -29,15 +36,17 @@ TEST_F(Debugger, ABreakpointStopsOncePerPass) {
 
 TEST_F(Debugger, StepsAndRuns) {
     const std::pair<const char*, u16> steps[] = {
-        {" ", 0x8002}, {"\n", 0x8005}, {"  ", 0x8009}, {"u", 0x8005}, {"g8007\nr", 0x8007}, {"g8000\nj", 0x8000},
+        {" ", 0x8002}, {"\n", 0x8005},       {"  ", 0x8009},
+        {"u", 0x8005}, {"g8007\nr", 0x8007}, {"g8000\nj", 0x8000},
     };
     for (const auto& [keys, pc] : steps) {
         type(keys);
         ASSERT_TRUE(stopped()) << keys;
         EXPECT_EQ(z80_pc, pc) << keys;
     }
+    video_pos_y = 100;
     run(Script().press(SDL_SCANCODE_SPACE, KMOD_SHIFT));
-    EXPECT_EQ(text(15, 34, 11), "XY 0000,002");
+    EXPECT_EQ(text(15, 34, 11), "XY 0000,102");
     run(Script().press(SDL_SCANCODE_RETURN, KMOD_SHIFT));
     EXPECT_EQ(text(15, 34, 11), "XY 0000,000");
     type("q");
@@ -60,7 +69,9 @@ TEST_F(Debugger, DigitsEditEachPanel) {
 }
 
 TEST_F(Debugger, CursorKeysAndClicks) {
-    const auto click = [](int row, int column) { return Script().click(64 + column * 8 + 4, 48 + row * 12 + 6); };
+    const auto click = [](int row, int column) {
+        return Script().click(64 + column * 8 + 4, 48 + row * 12 + 6);
+    };
     run(click(2, 10));
     EXPECT_EQ(debug_panel0_w, 0x8005);
     run(Script().wheel(-1).press(SDL_SCANCODE_END).press(SDL_SCANCODE_LEFT));
