@@ -1,0 +1,30 @@
+// The raster engine, which runs the CRTC, the Gate Array and the Plus's ASIC in step and paints the frame,
+// and the monitor, which ends scanlines and frames as their sync pulses pull it.
+#pragma once
+
+#include "framework/video/video_frame.h"
+
+inline constexpr int PIXELS_PER_MICROSECOND = 16;
+
+// Runs that many microseconds of real time.
+void video_main(int time);
+
+// Left of this column the processor runs an instruction at a time, so that it sees interrupts when they come.
+// A frame starts with the usual one, and line lengths that put HSYNC further right raise it.
+inline int video_threshold = VIDEO_FRAME_W;
+inline constexpr int VIDEO_THRESHOLD_USUAL = 256, VIDEO_THRESHOLD_RAISED = 640;
+
+// ---- The monitor
+
+// The picture that it has locked to, in pixels and rows of the frame.
+inline int hsync_limit = VIDEO_FRAME_W, vsync_limit = VIDEO_FRAME_H;
+
+// Setting: the vertical hold is wide, and accepts shorter and longer frames.
+inline bool crtc_hold = false;
+
+inline int video_vsync_min() {
+    return crtc_hold ? 560 : 592;
+}
+inline int video_vsync_max() {
+    return crtc_hold ? 784 : 704;
+}
