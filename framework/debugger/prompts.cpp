@@ -42,7 +42,8 @@ void view_go_to(u32 address) {
 
 u8 view_peek(u32 address) {
     if (debug_grafx) return grafx_peek(int(address & view_mask()));
-    return debug_panel == DEBUG_PANEL_MEMORY ? debug_pook(debug_mode, u16(address)) : debug_peek(u16(address));
+    return debug_panel == DEBUG_PANEL_MEMORY ? debug_pook(debug_mode, u16(address))
+                                             : debug_peek(u16(address));
 }
 
 void view_poke(u32 address, u8 value) {
@@ -89,7 +90,8 @@ bool ask_length(const char* caption) {
 }
 
 // The writer is not open when the user cancels or the file cannot be made.
-FileWriter ask_new_file(session_string& last_path, const char* patterns, const char* caption, const char* mode) {
+FileWriter ask_new_file(session_string& last_path, const char* patterns, const char* caption,
+                        const char* mode) {
     const char* const path = puff_session_newfile(last_path.c_str(), patterns, caption);
     FileWriter file = path ? FileWriter(path, mode) : FileWriter();
     if (file.is_open()) last_path.assign(path);
@@ -165,7 +167,12 @@ void debug_ask_input() {
     if (!file) return;
     debug_binary.assign(path);
     u32 address = view_address();
-    for (int byte; (byte = std::fgetc(file.get())) != EOF;) view_poke(address++, u8(byte));
+    // A device has no size, and might never end.
+    for (i64 left = file_size(file.get()); left > 0; --left) {
+        const int byte = std::fgetc(file.get());
+        if (byte == EOF) break;
+        view_poke(address++, u8(byte));
+    }
 }
 
 void debug_ask_output() {
@@ -177,7 +184,8 @@ void debug_ask_output() {
 void debug_ask_listing() {
     const bool code = debug_panel == DEBUG_PANEL_CODE;
     if (!ask_length(code ? "Disassembly length" : "Hexa dump length")) return;
-    FileWriter file = ask_new_file(debug_source, "*.txt", code ? "Print disassembly" : "Print hexa dump", "w");
+    FileWriter file =
+        ask_new_file(debug_source, "*.txt", code ? "Print disassembly" : "Print hexa dump", "w");
     if (file.is_open()) (code ? print_disassembly : print_dump)(file, debug_cursor().address, debug_length);
 }
 
@@ -215,7 +223,8 @@ void debug_ask_log() {
 }
 
 int debug_logbyte(u8 value) {
-    if (!debug_logfile.is_open()) debug_logfile = ask_new_file(debug_binary, nullptr, "Register log file", "wb");
+    if (!debug_logfile.is_open())
+        debug_logfile = ask_new_file(debug_binary, nullptr, "Register log file", "wb");
     if (!debug_logfile.is_open()) return 1;
     debug_logfile.byte(value);
     return 0;

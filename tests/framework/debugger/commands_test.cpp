@@ -113,8 +113,8 @@ TEST_F(Debugger, MemoryGoesToAndComesFromFiles) {
     type("gFFFE\no0\no10001\no3\n\nout\n");
     EXPECT_EQ(read_file(folder.path("out")), (Bytes{1, 2, 3}));
 
-    folder.run("gzip out");
-    type("gA000\nio\n");
+    folder.run("gzip out && ln -s /dev/zero endless");
+    type("gA000\nie\nio\n");
     EXPECT_EQ(memory(0xA000, 4), (Bytes{1, 2, 3, 0}));
 
     type("wmg1FFFF\ni\no20000\n*\nvideo\n");

@@ -11,7 +11,8 @@ protected:
     void expect_listing(const std::string& capture, std::initializer_list<std::string> names) const {
         int row = captured(capture).find(" " + *names.begin() + " ").y;
         EXPECT_GE(row, 0);
-        for (const std::string& name : names) EXPECT_EQ(captured(capture).find(" " + name + " ").y, row++) << name;
+        for (const std::string& name : names)
+            EXPECT_EQ(captured(capture).find(" " + name + " ").y, row++) << name;
         EXPECT_EQ(captured(capture).rows[row].find_first_not_of('\0'), std::string::npos);
     }
 
@@ -21,7 +22,8 @@ protected:
 };
 
 TEST_F(Browser, ListsAndWalksFolders) {
-    folder.run("mkdir sub Zoo .git && touch .hidden.dsk B.DSK a.dsk c.txt sub/deep.dsk && ln -s nowhere dead.dsk");
+    folder.run(
+        "mkdir sub Zoo .git && touch .hidden.dsk B.DSK a.dsk c.txt sub/deep.dsk && ln -s nowhere dead.dsk");
     user(Script().capture("start").type("s\n.\n").capture("back").type("\nd\n"));
     EXPECT_STREQ(session_getfile(path("b.dsk").c_str(), "*.dsk", "Open"), path("sub/deep.dsk").c_str());
     expect_listing("start", {"../", "sub/", "Zoo/", "a.dsk", "B.DSK"});
@@ -60,7 +62,8 @@ TEST_F(Browser, SavesUnderNewAndExistingNames) {
 TEST_F(Browser, OffersTheReadOnlyChoice) {
     folder.write("a.dsk", "");
     user(Script().capture("before").type("\t\t").capture("choice").type("\n").capture("after").type("\n"));
-    EXPECT_STREQ(puff_session_filedialog(path("a.dsk").c_str(), "*.dsk", "Open", true, false), path("a.dsk").c_str());
+    EXPECT_STREQ(puff_session_filedialog(path("a.dsk").c_str(), "*.dsk", "Open", true, false),
+                 path("a.dsk").c_str());
     EXPECT_TRUE(session_ui_readonly());
     EXPECT_EQ(captured("choice").highlighted, "Read-Only");
     EXPECT_EQ(captured("after").picture, captured("before").picture);
@@ -71,7 +74,8 @@ TEST_F(Browser, OffersTheReadOnlyChoice) {
 }
 
 TEST_F(Browser, EntersArchives) {
-    folder.run("mkdir d && touch b.dsk a.dsk .c.dsk d/.e.dsk d/f.dsk g.txt game.dsk && zip -qrm x.zip b.dsk a.dsk .c.dsk d && zip -qm none.zip g.txt && gzip game.dsk");
+    folder.run(
+        "mkdir d && touch b.dsk a.dsk .c.dsk d/.e.dsk d/f.dsk g.txt game.dsk && zip -qrm x.zip b.dsk a.dsk .c.dsk d && zip -qm none.zip g.txt && gzip game.dsk");
     const auto open = [&](std::string_view start, const Script& script) {
         user(script);
         const char* const chosen = puff_session_filedialog(path(start).c_str(), "*.dsk", "Open", true, false);
@@ -97,6 +101,11 @@ TEST_F(Browser, SurvivesHugeFoldersAndMalformedNames) {
     EXPECT_STREQ(session_newfile(path().c_str(), nullptr, "Save"), path("new").c_str());
     EXPECT_EQ(captured("full").highlighted, "**NEW**");
 
+    folder.run("zip -q all.zip *x");
+    user(Script().press(SDL_SCANCODE_END).capture("members").type("\x1B"));
+    EXPECT_EQ(puff_session_subdialog(path("all.zip").c_str(), nullptr, nullptr, true), nullptr);
+    EXPECT_EQ(captured("members").highlighted, "...");
+
     const std::string malformed = "z\xFF\xC3\xE2\x82" + std::string(200, '\x80');
     folder.write(malformed, "");
     user(Script().type("z\n"));
@@ -108,13 +117,15 @@ TEST_F(Browser, SurvivesHugeFoldersAndMalformedNames) {
 TEST_F(Browser, RefusesPathsThatDoNotFit) {
     std::string deep;
     while (deep.size() < 1000) deep += std::string(200, 'd') + "/";
-    folder.run("mkdir -p " + deep + " && touch a b " + deep + "a " + deep + "b && zip -qD x.zip a b " + deep + "a");
+    folder.run("mkdir -p " + deep + " && touch a b " + deep + "a " + deep + "b && zip -qD x.zip a b " + deep +
+               "a");
     user(Script().type("\n").capture("again").type(".\n.\n.\n.\n.\na\n"));
     EXPECT_STREQ(session_getfile(path(deep + "a").c_str(), nullptr, "Open"), path("a").c_str());
     EXPECT_EQ(captured("again").highlighted, "a");
 
     user(Script().type("d\nb\n"));
-    EXPECT_STREQ(puff_session_subdialog(path("x.zip").c_str(), nullptr, nullptr, true), path("x.zip///b").c_str());
+    EXPECT_STREQ(puff_session_subdialog(path("x.zip").c_str(), nullptr, nullptr, true),
+                 path("x.zip///b").c_str());
     EXPECT_EQ(puff_makebasepath(path(deep + "a").c_str()), nullptr);
 }
 
