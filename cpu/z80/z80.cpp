@@ -56,7 +56,11 @@ void obey_marks(Slice& slice, u8 marks) {
 }
 
 // Everything but the hooks is inlined here, so that the slice never has to be in memory.
-[[gnu::flatten]] int run_slice(int count) {
+// The sanitizers would take minutes to instrument a function of that size.
+#ifndef __SANITIZE_ADDRESS__
+[[gnu::flatten]]
+#endif
+int run_slice(int count) {
     Slice slice{.deadline = static_cast<u32>(count), .pc = z80_pc, .r = z80_low(z80_ir)};
     bus_resume(slice);
     do {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include <zlib.h>
 
+#include "framework/helpers/text.h"
 #include "tests/cpu/z80/flat_machine.h"
 
 namespace {
@@ -38,22 +38,21 @@ const std::map<std::string, u8*> BYTES = {{"a", &z80_a()},
 
 // Where this processor means to differ from the recorded one.
 const struct {
-    std::regex opcodes;
+    const char* opcodes;
     void (*amend)(const Registers& before, Registers& after);
 } ALLOWANCES[] = {
     // PC stays on a HALT.
-    {std::regex("(DD |FD )?76"),
-     [](const Registers&, Registers& after) { after["pc"] = (after["pc"] - 1) & 0xFFFF; }},
+    {"76;DD 76;FD 76", [](const Registers&, Registers& after) { after["pc"] = (after["pc"] - 1) & 0xFFFF; }},
     // A prefix that does not act is a step of its own and clears Q, so the old X and Y always shine through.
-    {std::regex("[DF]D 3[7F]"),
+    {"DD 37;DD 3F;FD 37;FD 3F",
      [](const Registers& before, Registers& after) { after["f"] |= before.at("f") & 0x28; }},
     // LD A,I and LD A,R read IFF1.
-    {std::regex("ED 5[7F]"),
+    {"ED 57;ED 5F",
      [](const Registers& before, Registers& after) {
          after["q"] = after["f"] = (after["f"] & ~Z80_FLAG_V) | before.at("iff1") * Z80_FLAG_V;
      }},
     // RETN and RETI leave IFF1 alone.
-    {std::regex("ED [4-7][5D]"),
+    {"ED 45;ED 4D;ED 55;ED 5D;ED 65;ED 6D;ED 75;ED 7D",
      [](const Registers& before, Registers& after) { after["iff1"] = before.at("iff1"); }},
 };
 
@@ -95,7 +94,7 @@ void run_case(const std::string& line) {
     Registers after = parse_registers(field[REGISTERS_AFTER]);
     const std::string opcode = field[NAME].substr(0, field[NAME].rfind(' '));
     for (const auto& [opcodes, amend] : ALLOWANCES)
-        if (std::regex_match(opcode, opcodes)) amend(before, after);
+        if (multiglobbing(opcodes, opcode, false)) amend(before, after);
 
     prepare_processor();
     for (const auto& [name, word] : WORDS) *word = before.at(name);
