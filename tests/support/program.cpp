@@ -25,8 +25,8 @@ bool read_records(std::istream& file, std::span<Record> records) {
 }
 
 // Returns the wait status.
-int execute(std::vector<std::string> command, const std::string& folder, const std::string& output_path,
-            const std::map<std::string, std::string>& environment) {
+int execute(const std::string& executable, std::vector<std::string> command, const std::string& folder,
+            const std::string& output_path, const std::map<std::string, std::string>& environment) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -37,7 +37,7 @@ int execute(std::vector<std::string> command, const std::string& folder, const s
         const rlimit limit{PROCESSOR_SECONDS_MAX, PROCESSOR_SECONDS_MAX};
         setrlimit(RLIMIT_CPU, &limit);
         if (chdir(folder.c_str()) == 0 && std::freopen(output_path.c_str(), "w", stdout))
-            execv(argv[0], argv.data());
+            execv(executable.c_str(), argv.data());
         std::_Exit(127);
     }
     int status = -1;
@@ -70,7 +70,8 @@ Sound Outcome::sound_between(const std::string& from, const std::string& to) con
 
 // A program takes the folder in argv[0] for its own, so a link does as well as a copy.
 Program::Program(std::string_view name) : name(std::filesystem::path(name).filename()) {
-    std::filesystem::create_symlink(build_path(name), folder.path(this->name));
+    invoked_as = folder.path(this->name);
+    std::filesystem::create_symlink(build_path(name), invoked_as);
 }
 
 std::string Program::install(const std::string& source, std::string_view name) const {
@@ -94,9 +95,9 @@ Outcome Program::run(const std::vector<std::string>& arguments, const Script& sc
         {"ASAN_OPTIONS", "verify_asan_link_order=0:exitcode=98"},
         {"UBSAN_OPTIONS", "print_stacktrace=1:exitcode=98"},
     });
-    std::vector<std::string> command = {folder.path(name)};
+    std::vector<std::string> command = {invoked_as};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const int status = execute(command, folder.path(), records.path("output"), variables);
+    const int status = execute(folder.path(name), command, folder.path(), records.path("output"), variables);
 
     Outcome outcome;
     outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -46,6 +46,7 @@ public:
 
     TempFolder folder;
     HostSetup host;
+    std::string invoked_as;                         // argv[0]: its path in the folder, unless changed
     std::map<std::string, std::string> environment; // variables to set or to override
 
 private:
