@@ -50,6 +50,7 @@ void save_memory() {
 
 constexpr MenuCommand COMMANDS[] = {
     {MENU_OPEN_DROPPED, open_named_file},
+    {MENU_OPEN_DROPPED | MENU_SHIFT, [] { std::puts("dropped with Shift"); }},
     {TESTBED_OPEN, open_file},
     {TESTBED_SAVE, save_memory},
     {TESTBED_RESET, testbed_reset},

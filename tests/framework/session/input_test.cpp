@@ -83,6 +83,21 @@ TEST(DroppedFile, IsOpenedUnlessItsNameDoesNotFit) {
     EXPECT_EQ(run.output, "open " + path + "\nopen \n");
 }
 
+TEST(DroppedFile, HeedsTheShiftKeyAndNotTheLastMenuItem) {
+    const Program program("testbed");
+    EXPECT_EQ(program.run({}, Script().down(SDL_SCANCODE_RSHIFT).drop("a")).output, "dropped with Shift\n");
+
+    // "0% stereo" has the Shift bit in its code, and no key event follows the choice.
+    Script script;
+    script.press(SDL_SCANCODE_F10)
+        .press(SDL_SCANCODE_RIGHT)
+        .press(SDL_SCANCODE_RIGHT)
+        .press(SDL_SCANCODE_RIGHT);
+    script.type("0").down(SDL_SCANCODE_RETURN).drop("a");
+    EXPECT_EQ(program.run({}, script).output, "open a\n");
+    EXPECT_EQ(program.setting("hardaudio"), "0");
+}
+
 TEST(Title, IsCutToFit) {
     Program program("testbed");
     program.configure("file " + std::string(630, 'x'));
