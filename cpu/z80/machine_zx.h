@@ -4,8 +4,8 @@
 
 #include "cpu/z80/z80_machine.h"
 
-inline u8 type_id = 0; // the model
 inline constexpr u8 TYPE_48K = 0, TYPE_128K = 1, TYPE_PLUS2 = 2, TYPE_PLUS3 = 3;
+inline u8 type_id = TYPE_128K; // the model
 
 inline bool z80_xcf_bit = false; // SCF and CCF always take X and Y from A alone, as on NEC's parts
 inline u8 Z80_0XED71 = 0x00;     // what OUT (C),0 sends: 0x00 on NMOS parts, 0xFF on CMOS ones

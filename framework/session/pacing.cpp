@@ -108,7 +108,9 @@ void pace(u32 now) {
     }
 }
 
-void prepare_next_frame() {
+} // namespace
+
+void session_nextframe() {
     audio_required = !audio_disabled || session_filmfile || session_wavefile;
     audio_target = audio_frame.data();
     audio_pos_z = 0;
@@ -117,8 +119,6 @@ void prepare_next_frame() {
     frame_pos_y = video_required ? video_pos_y : video_pos_y + VIDEO_SKIPPED_ROWS;
     session_signal &= ~SESSION_SIGNAL_FRAME;
 }
-
-} // namespace
 
 void session_finishaudio(bool surround) {
     if (surround && audio_mixmode) session_surround(3 - audio_mixmode);
@@ -148,7 +148,7 @@ void session_update() {
     pace(now);
 
     if (session_audio) session_playme();
-    prepare_next_frame();
+    session_nextframe();
     session_thanks();
 }
 

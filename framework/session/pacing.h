@@ -14,5 +14,8 @@ void session_speedup(bool wanted);
 // Records, presents and paces the frame, queues its sound and prepares the next one.
 void session_update();
 
+// The last of those steps alone, which is all that a machine without a window needs.
+void session_nextframe();
+
 // Switches between 60 and 50 frames a second, and returns its argument.
 bool session_ntsc(bool sixty_hertz);

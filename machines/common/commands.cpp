@@ -5,6 +5,7 @@
 
 #include "devices/printer/printer.h"
 #include "devices/ym3/ym3.h"
+#include "framework/archive/archive.h"
 #include "framework/helpers/text.h"
 #include "framework/record/record.h"
 #include "framework/state.h"
@@ -95,7 +96,7 @@ template <int drive>
 void create_disc() {
     if (disc_disabled) return;
     const DiscSystem discs = disc_system();
-    if (!puff_session_newfile(discs.path.c_str(), discs.pattern,
+    if (!puff_session_newfile(discs.path.c_str(), discs.new_pattern,
                               drive ? "Create disc in B:" : "Create disc in A:"))
         return;
     const session_string path = session_parmtr;

@@ -68,6 +68,7 @@ extern const FilePatterns file_pattern;
 struct DiscSystem {
     const session_string& path; // where the file browser starts
     const char* pattern;
+    const char* new_pattern = pattern; // for a disc that is being created
     int (*open)(const char* path, int drive, bool canwrite);
     int (*create)(const char* path);
     void (*close)(int drive);

@@ -14,12 +14,10 @@ using Bank = std::span<u8, BANK_SIZE>;
 inline constexpr int ROM_SLOTS = 4;
 inline std::array<u8, ROM_SLOTS * BANK_SIZE> mem_rom;
 
-// The machine's eight banks, of which a 48K has 5, 2 and 0, and two that are not really there.
+// Eight banks, of which a 48K has 5, 2 and 0.
 inline constexpr int RAM_BANKS = 8;
 inline constexpr int BANK_SCREEN = 5, BANK_SHADOW_SCREEN = 7;
-inline constexpr int BANK_SINK = 8;  // takes the writes that are to be lost
-inline constexpr int BANK_EMPTY = 9; // what a 16K reads where it has no RAM
-inline std::array<u8, (RAM_BANKS + 2) * BANK_SIZE> mem_ram;
+inline std::array<u8, RAM_BANKS * BANK_SIZE> mem_ram;
 
 constexpr Bank ram_bank(int bank) {
     return Bank(mem_ram.data() + bank * BANK_SIZE, BANK_SIZE);

@@ -1,0 +1,113 @@
+#include "machines/zx/sound.h"
+
+#include <optional>
+#include <utility>
+
+#include "devices/playcity/playcity.h"
+#include "devices/tape/tape.h"
+#include "framework/audio/audio_output.h"
+#include "framework/session/pacing.h"
+#include "machines/zx/printers.h"
+#include "machines/zx/ula.h"
+
+namespace {
+
+// The speaker hears both of the ULA's outputs: neither, MIC, its own, both.
+constexpr int BEEPER_LEVELS[] = {0, 1024, 10240, PSG_FULL_SCALE};
+constexpr int TAPE_LEVEL = 4096;
+
+constexpr int COVOX_SILENCE = 128;
+constexpr int COVOX_JUST_WRITTEN = 128;
+constexpr int PSG_SCALE_BESIDE_COVOX = 7281; // two thirds, to leave it room
+
+constexpr u8 TURBOSOUND_FIRST = 0xFE, TURBOSOUND_SECOND = 0xFF; // in place of a register's number
+constexpr int SONG_FRAMES = 240;
+
+int beeper_outputs = 0; // those last heard, as an index into BEEPER_LEVELS
+int dac_extra = 0;      // the Covox is in use and the beeper unheard; halved every frame
+bool dac_delay = false; // the level has been left alone for a frame
+
+std::optional<bool> covox_was_in_use; // in the frame before
+
+// A tone, the noise or a volume: a loader that sets these is playing a tune.
+bool makes_music(int index, u8 value) {
+    return value != 0 && index <= PSG_VOLUME_C && index != PSG_MIXER;
+}
+
+void share_loudness() {
+    const bool in_use = dac_extra != 0;
+    if (std::exchange(covox_was_in_use, in_use) != in_use)
+        psg_weight(dac_disabled ? PSG_FULL_SCALE : PSG_SCALE_BESIDE_COVOX);
+}
+
+// No steady level gets through to the speaker.
+void let_level_sink() {
+    dac_extra >>= 1;
+    if (dac_extra) return;
+    if (std::exchange(dac_delay, true)) dac_voice = dac_voice * 63 / 64;
+}
+
+} // namespace
+
+void beeper_send(u8 value) {
+    if (dac_extra) return;
+    const int outputs = (value & (ULA_SPEAKER | ULA_MIC)) / ULA_MIC;
+    if (std::exchange(beeper_outputs, outputs) == outputs) return;
+    dac_voice = BEEPER_LEVELS[outputs];
+    dac_delay = false;
+}
+
+void covox_send(u8 sample) {
+    dac_extra = COVOX_JUST_WRITTEN;
+    dac_voice = (sample - COVOX_SILENCE) * PSG_FULL_SCALE >> 7;
+    dac_delay = false;
+}
+
+void ay_select(u8 value) {
+    if (value >= TURBOSOUND_FIRST)
+        playcity_active = value == TURBOSOUND_SECOND && !playcity_disabled;
+    else if (!playcity_active)
+        psg_index = value;
+    else if (value < PSG_REGISTERS)
+        playcity_select(0, value);
+}
+
+void ay_send(u8 value) {
+    if (playcity_active) {
+        dac_voice = dac_extra = 0;
+        return playcity_send(0, value);
+    }
+    if (rs232_selected() && rs232_send(value)) return;
+    psg_table_sendto(psg_index, value);
+    if (makes_music(psg_index, value))
+        tape_song = tape_enabled && !(audio_disabled & AUDIO_DISABLED_USER) ? SONG_FRAMES : 0;
+}
+
+u8 ay_recv() {
+    if (playcity_active) return playcity_recv(0);
+    return rs232_selected() ? rs232_recv() : psg_table_recv();
+}
+
+void audio_main(int time) {
+    psg_main(time, dac_voice + (tape_status && tape_loud ? TAPE_LEVEL : 0));
+}
+
+void sound_frame_end() {
+    if (audio_required) {
+        audio_main(TICKS_PER_FRAME); // more than enough for whatever is missing
+        if (!playcity_disabled) playcity_main(audio_frame.data(), AUDIO_LENGTH_Z);
+        session_finishaudio(audio_surround);
+    }
+    audio_queue = 0;
+    share_loudness();
+    let_level_sink();
+}
+
+// The AY-Melodik has channel C in the middle; the machines' own wiring has B there.
+void sound_stereo_update() {
+    const auto [left, middle, right] = audio_stereos[audio_surround ? 0 : audio_mixmode];
+    const auto weights = [](int pan) { return PsgWeights{PSG_CENTRE + pan, PSG_CENTRE - pan}; };
+    psg_stereo = {weights(left), weights(right), weights(middle)};
+    if (psg_disabled) std::swap(psg_stereo[1], psg_stereo[2]);
+    playcity_stereo[0] = psg_stereo;
+}
