@@ -82,7 +82,8 @@ DropDown open_menu(int index) {
 }
 
 void keep_selection_in_view(DropDown& open) {
-    open.first_visible = std::max(std::min(open.first_visible, open.selection), open.selection - open.rows + 1);
+    open.first_visible =
+        std::max(std::min(open.first_visible, open.selection), open.selection - open.rows + 1);
     open.first_visible = std::clamp(open.first_visible, 0, open.count() - open.rows);
 }
 
@@ -91,8 +92,9 @@ void show_entries(const DropDown& open) {
     for (int row = 0; row < open.rows; ++row) {
         const int position = open.first_visible + row;
         const Entry& entry = open.menu().entries[position];
-        const int cells = session_ui_printasciz(entry.text, x, DROP_DOWN_Y + row, 1, open.width, 1,
-                                                position == open.selection ? UI_HIGHLIGHT_FIELD : UI_HIGHLIGHT_NONE);
+        const int cells =
+            session_ui_printasciz(entry.text, x, DROP_DOWN_Y + row, 1, open.width, 1,
+                                  position == open.selection ? UI_HIGHLIGHT_FIELD : UI_HIGHLIGHT_NONE);
         if (!*entry.text) session_ui_middleline(x, DROP_DOWN_Y + row, cells);
     }
     session_ui_show();
@@ -121,7 +123,8 @@ std::optional<int> handle_mouse(DropDown& open, bool clicked) {
     const int x = session_ui_maus_x + BAR_X;
     const int row = session_ui_maus_y + BAR_Y - DROP_DOWN_Y;
     if (row < 0 && x >= BAR_X && x < BAR_X + session_ui_menusize) {
-        const int index = int(std::ranges::count_if(menus, [x](const Menu& menu) { return menu.x <= x; })) - 1;
+        const int index =
+            int(std::ranges::count_if(menus, [x](const Menu& menu) { return menu.x <= x; })) - 1;
         if (!clicked && index != open.index) open = open_menu(index);
         return std::nullopt;
     }
@@ -206,4 +209,11 @@ void session_menucheck(int code, bool checked) {
 
 void session_menuradio(int value, int low, int high) {
     session_menuflags(value, low, high, GLYPH_RADIO_OFF, GLYPH_RADIO_ON);
+}
+
+bool session_menumarked(int code) {
+    for (const Menu& menu : menus)
+        for (const Entry& entry : menu.entries)
+            if (entry.code == code) return entry.text[0] == GLYPH_CHECK_ON || entry.text[0] == GLYPH_RADIO_ON;
+    return false;
 }

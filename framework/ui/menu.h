@@ -20,3 +20,6 @@ int session_ui_menubar();
 void session_menuflags(int value, int low, int high, u8 mark_off, u8 mark_on);
 void session_menucheck(int code, bool checked);
 void session_menuradio(int value, int low, int high);
+
+// Whether the item shows a mark that is on.
+bool session_menumarked(int code);
