@@ -45,7 +45,7 @@ public:
     // Fills `target` as far as the bytes go and returns how far that was.
     std::size_t read(ByteSpan target) {
         const ByteView bytes = take(target.size());
-        std::ranges::copy(bytes, target.begin());
+        std::copy_n(bytes.begin(), bytes.size(), target.begin());
         return bytes.size();
     }
 
