@@ -36,7 +36,7 @@ TEST(Pacing, EachSpeedTakesItsTimeAndPresentsItsShare) {
         {"60 Hz", {"-N"}, {}, 10000, 600, "100:100%"},
         {"frameskip", {"-r2"}, {}, 12000, 200, "3[24]:100%"},
         {"double speed", {}, speed(2), 6000, 300, "100:200%"},
-        {"fourfold speed", {}, speed(4), 3000, 150, "100:400%"},
+        {"fourfold speed", {}, speed(4).frame_cost(2), 3000, 150, "100:400%"},
         {"double interlace", {"-c6"}, {}, 12000, 300, "100:100%"},
         {"full throttle", {"-R"}, Script().frame_cost(4), 2400, 120, "100:500%"},
         {"full throttle with frameskip", {"-Rr1"}, Script().frame_cost(4), 2400, 60, "50:500%"},
