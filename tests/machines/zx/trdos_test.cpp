@@ -1,0 +1,138 @@
+#include "machines/zx/trdos.h"
+
+#include <numeric>
+
+#include "devices/wd1793/wd1793.h"
+#include "framework/helpers/byte_reader.h"
+#include "tests/machines/zx/spectrum.h"
+#include "tests/support/program.h"
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int NOMINAL_SIZE = 655360, LARGEST_SIZE = 704512;
+constexpr int WRITTEN_SECTOR = ((2 * 2 + 1) * 16 + 2) * 256; // by the test firmware
+
+Bytes trd_image(std::size_t size, u8 disc_type = 0x16) {
+    Bytes image = random_bytes(size);
+    image[0x31] = 'x';
+    image[0x8E3] = disc_type;
+    image[0x8E7] = 0x10;
+    return image;
+}
+
+// Files of 3 and 5 sectors, and the checksum.
+std::string scl_image() {
+    return "SINCLAIR\2"s + "game    B\1\2\3\4\3" + "picture C\5\6\7\x08\5" + std::string(3 * 256, 'g') +
+           std::string(5 * 256, 'p') + "sum!";
+}
+
+class Trdos : public Spectrum {
+protected:
+    int open(ByteView image) { return trdos_open(folder.write("disc.trd", image).c_str(), 0, true); }
+};
+
+TEST_F(Trdos, TakesTheGeometryFromTheDiscType) {
+    const struct {
+        u8 type;
+        int tracks, sides;
+    } cases[] = {{0x16, 80, 2}, {0x17, 40, 2}, {0x18, 80, 1}, {0x19, 40, 1}};
+    for (const auto [type, tracks, sides] : cases) {
+        ASSERT_EQ(open(trd_image(4096, type)), 0);
+        EXPECT_EQ(diskette_tracks[0], tracks);
+        EXPECT_EQ(diskette_sides[0], sides);
+        EXPECT_EQ(diskette_size[0], tracks * sides * 4096);
+        EXPECT_EQ(diskette_mem[0].back(), 0);
+    }
+}
+
+TEST_F(Trdos, RefusesOtherFilesAndEmptiesTheDrive) {
+    const auto changed = [](int offset, u8 value) {
+        Bytes image = trd_image(4096);
+        image[offset] = value;
+        return image;
+    };
+    const auto bytes = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+    for (const Bytes& file :
+         {Bytes(), trd_image(4095), trd_image(LARGEST_SIZE + 1), changed(0x8E7, 0), changed(0x31, 1),
+          changed(0x31, 2), bytes("SINCLAIR"), bytes(scl_image().substr(0, 36)),
+          bytes("SINCLAIR\x81" + std::string(8192, 'x')), bytes("SINCLAIR\0"s + std::string(700417, 'x'))}) {
+        ASSERT_EQ(open(trd_image(LARGEST_SIZE)), 0);
+        EXPECT_EQ(open(file), 1) << file.size();
+        EXPECT_FALSE(diskette_present(0));
+    }
+}
+
+TEST_F(Trdos, CreatesABlankDiscAndTellsWhenItCannot) {
+    const std::string path = folder.path("new.trd");
+    ASSERT_EQ(trdos_create(path.c_str()), 0);
+    Bytes expected(NOMINAL_SIZE);
+    std::ranges::copy("\0\1\x16\0\xF0\x09\x10\0\0         \0\0SINCLAIR"s, &expected[0x8E1]);
+    EXPECT_EQ(read_file(path), expected);
+
+    const FullDisc full(4096);
+    EXPECT_NE(trdos_create(path.c_str()), 0);
+}
+
+TEST_F(Trdos, LoadsOnlyFirmwareOfTheRightSize) {
+    for (const int size : {16384, 16383, 16384, 16385}) {
+        folder.write("trdos.rom", Bytes(size, 0xF3));
+        EXPECT_EQ(trdos_load("trdos.rom"), size != 16384);
+        EXPECT_EQ(trdos_rom[0], size == 16384 ? 0xF3 : 0);
+    }
+    EXPECT_EQ(trdos_load("missing.rom"), 1);
+}
+
+TEST_F(Trdos, PagesInFromThe48KBasicOnly) {
+    const struct {
+        u8 model, port_7ffd, disabled;
+        bool paged;
+    } cases[] = {{TYPE_48K, 0x30, 0, true},   {TYPE_128K, 0x10, 0, true},  {TYPE_128K, 0x00, 0, false},
+                 {TYPE_128K, 0x10, 1, false}, {TYPE_128K, 0x10, 2, false}, {TYPE_PLUS3, 0x10, 0, false}};
+    for (const auto [model, port_7ffd, disabled, paged] : cases) {
+        power_on(model);
+        ula_v2 = port_7ffd;
+        disc_disabled = disabled;
+        start(Bytes{0xC3, 0x2F, 0x3D});
+        z80_main(0);
+        EXPECT_EQ(trdos_mapped, paged) << int(model) << " " << int(port_7ffd) << " " << int(disabled);
+    }
+}
+
+TEST_F(Trdos, FirmwareReadsTheCatalogueOfAnScl) {
+    folder.write("trdos.rom", read_file(program_path("zx/trdos.rom")));
+    ASSERT_EQ(trdos_load("trdos.rom"), 0);
+    power_on(TYPE_128K);
+    disc_filemode = 0;
+    ASSERT_EQ(any_load(folder.write("two.scl", scl_image()).c_str(), true), 0);
+    run_until([] { return z80_pc == 0x8101; }, 200);
+
+    EXPECT_FALSE(trdos_mapped);
+    EXPECT_EQ(as_text(ram_bank(2).first(33)), "game    B\1\2\3\4\3\0\1picture C\5\6\7\x08\5\3\1\0"s);
+    EXPECT_EQ(z80_peek(0x8100), DISKETTE_PROTECTED);
+
+    const ByteView disc = diskette_mem[0];
+    EXPECT_THAT(disc.subspan(0x8E1, 7), ElementsAre(8, 1, 0x16, 2, 2536 & 0xFF, 2536 >> 8, 0x10));
+    EXPECT_EQ(as_text(disc.subspan(4096 + 3 * 256 - 1, 2)), "gp");
+}
+
+// A short image grows to its nominal size, and a long one keeps what lies beyond that.
+TEST(TrdosProgram, WritesBackTheOneSectorThatChanged) {
+    Program quarne("quarne");
+    quarne.folder.write("spec128k.rom", spectrum_firmware(TYPE_128K));
+    quarne.install(program_path("zx/trdos.rom"), "trdos.rom");
+    quarne.configure("unit 0\n");
+    for (const int size : {4096, NOMINAL_SIZE, LARGEST_SIZE}) {
+        Bytes image = trd_image(size);
+        const std::string path = quarne.folder.write("disc.trd", image);
+        EXPECT_EQ(quarne.run({"disc.trd"}, Script().wait(130)).exit_code, 0);
+
+        image.resize(std::max(size, NOMINAL_SIZE));
+        std::iota(&image[WRITTEN_SECTOR], &image[WRITTEN_SECTOR + 256], 0);
+        EXPECT_TRUE(read_file(path) == image) << size;
+    }
+}
+
+} // namespace
