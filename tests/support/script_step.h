@@ -40,6 +40,7 @@ struct HostCounters {
     u64 sound_pairs = 0; // queued
     u64 allocations = 0;
     double processor_seconds = 0; // real ones, for benchmarks
+    u64 peak_kilobytes = 0;       // of resident memory
 };
 
 struct HostCapture {

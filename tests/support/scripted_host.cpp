@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,22 @@ void pass_time(u64 milliseconds) {
         queued_thousandths = std::max<i64>(0, queued_thousandths - milliseconds * PAIRS_PER_SECOND);
 }
 
+// Unlike getrusage, this does not count what the process held before it became the program.
+u64 peak_kilobytes() {
+    constexpr std::string_view FIELD = "VmHWM:";
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(FIELD)) return std::stoull(line.substr(FIELD.size()));
+    return 0;
+}
+
 void capture(const char* name) {
     counting_allocations = false;
     const SDL_Surface* shown = SDL_GetWindowSurface(window);
     if (!shown || shown->format->BytesPerPixel != sizeof(Pixel)) fail("cannot read the window");
     HostCapture record{{}, counters, shown->w, shown->h};
     record.counters.processor_seconds = double(std::clock()) / CLOCKS_PER_SEC;
+    record.counters.peak_kilobytes = peak_kilobytes();
     SDL_strlcpy(record.name, name, sizeof record.name);
     std::fwrite(&record, sizeof record, 1, captures);
     for (int y = 0; y < shown->h; ++y)

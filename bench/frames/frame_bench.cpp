@@ -1,0 +1,76 @@
+// Runs the real programs under the virtual clock, every frame drawn, heard and presented, and prints
+// what a frame costs beside the floor that SDL itself sets.
+//     frame_bench [program]
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "bench/frames/workload.h"
+
+namespace {
+
+// The quickest of several stretches counts: whatever else the computer does can only add time.
+constexpr int STRETCHES = 8, FRAMES_PER_STRETCH = 250;
+
+struct Measurement {
+    double frame_seconds = std::numeric_limits<double>::max(); // of the processor
+    double real_frame_seconds = 0;                             // of the emulated machine
+    double peak_megabytes = 0;
+    int width = 0, height = 0;
+    bool all_presented = false, audible = false;
+};
+
+Measurement measure(const Program& program, const std::vector<std::string>& arguments, int start_up_frames) {
+    Script script;
+    script.wait(start_up_frames).capture("0");
+    for (int stretch = 1; stretch <= STRETCHES; ++stretch)
+        script.wait(FRAMES_PER_STRETCH).capture(std::to_string(stretch));
+    const Outcome run = program.run(arguments, script);
+
+    Measurement result;
+    if (run.captures.size() != STRETCHES + 1) return result;
+    for (int stretch = 1; stretch <= STRETCHES; ++stretch) {
+        const double seconds = run[std::to_string(stretch)].processor_seconds -
+                               run[std::to_string(stretch - 1)].processor_seconds;
+        result.frame_seconds = std::min(result.frame_seconds, seconds / FRAMES_PER_STRETCH);
+    }
+
+    const Capture &first = run["0"], &last = run[std::to_string(STRETCHES)];
+    constexpr int FRAMES = STRETCHES * FRAMES_PER_STRETCH;
+    const Sound sound = run.sound_between("0", std::to_string(STRETCHES));
+    result.real_frame_seconds = double(last.milliseconds - first.milliseconds) / 1000 / FRAMES;
+    result.peak_megabytes = double(last.peak_kilobytes) / KB;
+    result.width = last.width;
+    result.height = last.height;
+    result.all_presented = last.presented - first.presented >= FRAMES;
+    result.audible = sound_swing(sound.left) > 0;
+    return result;
+}
+
+// Returns whether the workload did run as the figures claim.
+bool report(const Workload& workload) {
+    Program program(workload.program);
+    const Measurement busy = measure(program, workload.prepare(program), workload.start_up_frames);
+    if (!busy.all_presented || !busy.audible) {
+        std::printf("%-7s %-38s did not run with picture and sound\n", workload.program,
+                    workload.description);
+        return false;
+    }
+    const Measurement floor =
+        measure(Program("frame_floor"), {std::to_string(busy.width), std::to_string(busy.height)}, 1);
+    std::printf("%-7s %-38s %6.0f us %7.1f x %6.0f us %6.2f x %6.1f MB\n", workload.program,
+                workload.description, busy.frame_seconds * 1e6, busy.real_frame_seconds / busy.frame_seconds,
+                floor.frame_seconds * 1e6, busy.frame_seconds / floor.frame_seconds, busy.peak_megabytes);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::printf("%-46s %9s %9s %9s %8s %9s\n", "", "a frame", "real time", "floor", "to floor", "memory");
+    bool all_ran = true;
+    for (const auto workloads : {zx_workloads()})
+        for (const Workload& workload : workloads)
+            if (argc < 2 || std::string_view(argv[1]) == workload.program) all_ran &= report(workload);
+    return all_ran ? 0 : 1;
+}
