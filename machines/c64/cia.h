@@ -65,8 +65,8 @@ inline std::array<bool, CIA_COUNT> cia_major_b;              // timer B counts t
 // After a snapshot has set the control registers: works out the states and those three from them.
 void cia_restore(int n);
 
-// The value of main_t from which the timers need stepping again. Until then they merely count down.
-inline u32 cia_due_t = 0;
+// For how many more cycles the timers merely count down, and so need no stepping.
+int cia_quiet_cycles();
 
 // Counts down to main_t, and has the next cycle stepped.
 void cia_sync();

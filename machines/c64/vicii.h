@@ -27,7 +27,8 @@ inline constexpr u8 VICII_Y_25_ROWS = 0x08, VICII_Y_DISPLAY = 0x10, VICII_Y_BITM
 inline constexpr u8 VICII_Y_EXTENDED = 0x40, VICII_Y_RASTER8 = 0x80;
 inline constexpr u8 VICII_X_40_COLUMNS = 0x08, VICII_X_MULTICOLOUR = 0x10;
 inline constexpr u8 VICII_IRQ_RASTER = 0x01, VICII_IRQ_HIT_GRAPHICS = 0x02, VICII_IRQ_HIT_SPRITE = 0x04;
-inline constexpr u8 VICII_IRQ_RAISED = 0x80;
+inline constexpr u8 VICII_IRQ_SOURCES = 0x07, VICII_IRQ_RAISED = 0x80;
+inline constexpr u8 VICII_COLOUR_MASK = 0x0F;
 
 void vicii_reset();
 u8 vicii_recv(int index);
@@ -58,6 +59,7 @@ void vicii_settiming();
 // ---- What the chip reads
 
 inline constexpr int VICII_BANK_SIZE = 16 * KB, VICII_MATRIX_SIZE = 1 * KB;
+inline constexpr u8 VICII_BANK_LINES = 0x03;        // of CIA #2's port A, which hold the bank's complement
 inline constexpr int VICII_SPRITE_POINTERS = 0x3F8; // in the screen matrix
 inline constexpr int VICII_SPRITE_BLOCK = 64;       // the unit of those pointers
 

@@ -7,6 +7,7 @@
 // ---- The display
 
 inline constexpr int VICII_COLUMNS = 40;
+inline constexpr u8 VICII_LAST_LINE_OF_ROW = 7;
 inline constexpr int VICII_FIRST_BADLINE = 0x30, VICII_LAST_BADLINE = 0xF7;
 
 inline constexpr u8 VICII_MODE_MULTICOLOUR = 0x01, VICII_MODE_BITMAP = 0x02, VICII_MODE_EXTENDED = 0x04;
@@ -56,8 +57,8 @@ inline u8 vicii_crunch = 0;   // it stopped being tall just as its counter was d
 
 // ---- The sequencer
 
-// Runs the cycle vicii_pos_x and moves on to the next. Returns the index that ran.
-int vicii_cycle();
+// Runs the cycle vicii_pos_x and moves on to the next.
+void vicii_cycle();
 
 // The index of the next cycle in which the chip has work, as things stand.
 int vicii_next_busy_cycle();
@@ -68,6 +69,9 @@ void vicii_request_irq(u8 sources);
 // ---- The painters
 
 inline constexpr int VICII_CYCLE_PIXELS = 16; // of the frame
+
+// The border's colour in each cycle of the line, from its start.
+inline std::array<u8, VICII_LINE_CYCLES> vicii_copy_border;
 
 // The display window and the sprites, with their collisions.
 void vicii_draw_canvas();
