@@ -23,6 +23,12 @@ void z80_trap(u16 address, u8 value);
 // The lines of z80_irq, beside Z80_IRQ_NMI.
 inline constexpr int Z80_IRQ_RASTER = 0x80, Z80_IRQ_DMA0 = 0x40, Z80_IRQ_DMA1 = 0x20, Z80_IRQ_DMA2 = 0x10;
 
+// The PlayCity's timer is the only source of these.
+inline void z80_request_nmi() {
+    z80_irq |= Z80_IRQ_NMI;
+    z80_int = Z80_INT_NMI;
+}
+
 // 0 when the last instruction left enough of its final microsecond to begin an acknowledge in, else 1.
 inline u8 z80_ack = 1;
 

@@ -1,5 +1,5 @@
 // The 6845 CRT controller in the five makes that were fitted: its registers, its counters, and the flags
-// from which the Gate Array makes the picture. crtc_step.h moves it on by a character.
+// from which the Gate Array makes the picture. The raster engine moves it on, a character a microsecond.
 #pragma once
 
 #include <array>
@@ -85,6 +85,7 @@ inline constexpr u32 CRTC_LAST_RASTER = 0x800;
 
 inline u16 crtc_screen = 0; // the character's offset and page
 inline u16 crtc_raster = 0; // the raster bits alone
+inline u16 crtc_double = 0; // on a 32 KB screen, what moves the page when the offset overflows
 
 inline u16 crtc_address() {
     return crtc_raster + crtc_screen;
@@ -105,3 +106,13 @@ void crtc_invis_update();
 
 // Derives crtc_raster from the raster counter and the Plus's vertical scroll.
 void crtc_raster_update();
+
+// ---- Running
+
+// What a character did to HSYNC. One of no width ends without having begun.
+enum class HsyncEdge { NONE, BEGAN, ENDED, ENDED_EMPTY };
+HsyncEdge crtc_step();
+
+// How many of the next characters do nothing but count, and the way to pass that many or fewer at once.
+int crtc_quiet_time();
+void crtc_skip(int characters);

@@ -37,6 +37,10 @@ inline constexpr int DMA_ADDRESS = 0, DMA_PRESCALER = 2;
 inline constexpr int PLUS_BANK_DCSR = 0x2C0F;
 inline constexpr u8 DCSR_ENABLES = 0x07;
 
+inline int plus_raster_line() {
+    return plus_fitted() ? plus_bank[PLUS_BANK_PRI] : 0;
+}
+
 // Four bits each of green, red and blue.
 inline u16 plus_colour(int entry) {
     return mgetii(plus_bank, PLUS_BANK_COLOURS + 2 * entry) & 0xFFF;
@@ -76,6 +80,10 @@ inline constexpr int PLUS_GATE_LAST_POSITION = 14;
 void plus_gate_watch(u8 value);
 
 // ---- DMA
+
+inline ByteSpan plus_dma_registers(int channel) {
+    return ByteSpan(plus_bank).subspan(PLUS_BANK_DMA + channel * DMA_CHANNEL_SIZE, DMA_CHANNEL_SIZE);
+}
 
 struct DmaCounters {
     u16 loop_count, loop_address, pause_count, prescaler_count;

@@ -6,6 +6,13 @@
 
 inline constexpr int PIXELS_PER_MICROSECOND = 16;
 
+// Whether any of the sixteen pixels from this column on are seen.
+constexpr bool video_character_in_view(int x) {
+    return x > VIDEO_VIEW_X - PIXELS_PER_MICROSECOND && x < VIDEO_VIEW_X + VIDEO_VIEW_W;
+}
+
+inline constexpr u8 VIDEO_UNPAIRED = 2; // for video_hi_x_res
+
 // Runs that many microseconds of real time.
 void video_main(int time);
 
@@ -28,3 +35,13 @@ inline int video_vsync_min() {
 inline int video_vsync_max() {
     return crtc_hold ? 784 : 704;
 }
+
+// The beam's way along the scanline since it flew back, which it does on reaching the last.
+inline int hsync_count = 0;
+inline constexpr int HSYNC_FLYBACK = 1056;
+
+void monitor_hsync();
+void monitor_vsync();
+
+// Ends the scanline, and the frame if that is due.
+void monitor_flyback();

@@ -11,6 +11,7 @@ inline int dac_voice = 0;        // its level
 
 // Takes a signed sample.
 void dac_send(u8 sample);
+void dac_silence();
 
 // ---- Rendering
 
