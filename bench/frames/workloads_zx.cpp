@@ -5,8 +5,7 @@ namespace {
 constexpr int TAPE_LOADED = 2000; // frames
 
 std::vector<std::string> busy(Program& program) {
-    program.folder.run("cat /usr/share/spectrum-roms/opense-stub.rom /usr/share/spectrum-roms/opense.rom"
-                       " >spec128k.rom");
+    program.install_free_firmware();
     return {program_path("zx/busy.tap")};
 }
 

@@ -72,6 +72,10 @@ std::string read_text(const std::string& path) {
     return std::string(as_text(read_file(path)));
 }
 
+std::string source_path(std::string_view name) {
+    return SOURCE_FOLDER "/" + std::string(name);
+}
+
 std::string build_path(std::string_view name) {
     return BUILD_FOLDER "/" + std::string(name);
 }

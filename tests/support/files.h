@@ -32,7 +32,8 @@ private:
 Bytes read_file(const std::string& path);
 std::string read_text(const std::string& path);
 
-// A file made by the build, and one assembled from tests/programs.
+// A file of the project, one made by the build, and one assembled from tests/programs.
+std::string source_path(std::string_view name);
 std::string build_path(std::string_view name);
 std::string program_path(std::string_view name);
 

@@ -78,6 +78,10 @@ std::string Program::install(const std::string& source, std::string_view name) c
     return folder.write(name, read_file(source));
 }
 
+void Program::install_free_firmware() const {
+    folder.run("'" + source_path("scripts/firmware") + "' .");
+}
+
 Outcome Program::run(const std::vector<std::string>& arguments, const Script& script) const {
     const TempFolder records;
     std::ofstream script_file(records.path(HOST_SCRIPT_FILE), std::ios::binary);

@@ -37,6 +37,9 @@ public:
     // Copies a file, such as a firmware image, into the folder. Returns its path there.
     std::string install(const std::string& source, std::string_view name) const;
 
+    // Lays out the free firmware of all the machines there, as scripts/run does.
+    void install_free_firmware() const;
+
     // The folder is the current one. The test fails if the program crashes or a sanitizer complains.
     Outcome run(const std::vector<std::string>& arguments, const Script& script = {}) const;
 
