@@ -79,7 +79,8 @@ std::string Program::install(const std::string& source, std::string_view name) c
 }
 
 void Program::install_free_firmware() const {
-    folder.run("'" + source_path("scripts/firmware") + "' .");
+    const std::string script = source_path("scripts/firmware");
+    folder.run("'" + script + "' .");
 }
 
 Outcome Program::run(const std::vector<std::string>& arguments, const Script& script) const {
