@@ -129,7 +129,6 @@ void vicii_restore() {
     vicii_irq_y = compare_line();
     vicii_badline = vicii_may_be_badline(vicii_pos_y) && vicii_starts_row(vicii_table[VICII_CONTROL_Y]);
     vicii_sprite_x &= vicii_table[VICII_SPRITE_TALL];
-    vicii_takeover = 0; // the claim of the line that was left; this one's cycles make their own
     vicii_setmaps();
     vicii_setmode();
     video_xlat_clut();

@@ -27,7 +27,7 @@ Pixel* view_line() {
 
 // ---- The graphics of a line
 
-// The last two mode bits together are no mode at all: the chip fetches as if idle and shows black.
+// Extended colour with either of the other two bits is no mode at all: it fetches as if idle and shows black.
 enum class Mode : u8 { TEXT, MULTICOLOUR_TEXT, BITMAP, MULTICOLOUR_BITMAP, EXTENDED_TEXT };
 
 Mode display_mode() {

@@ -1,5 +1,7 @@
 // Banking, the processor port and the decoding of the I/O area.
+#include "devices/tape/deck.h"
 #include "machines/c64/cia.h"
+#include "machines/c64/sid.h"
 #include "machines/c64/vicii.h"
 #include "tests/machines/c64/commodore.h"
 
@@ -79,6 +81,42 @@ TEST_F(Commodore, RegistersRepeatAndUnconnectedBitsReadHigh) {
         poke(written, value);
         EXPECT_EQ(peek(read), expected) << std::hex << written;
     }
+}
+
+TEST_F(Commodore, ExtraSidsAnswerOnlyWhereTheyAreFitted) {
+    constexpr int NOBODY = -1;
+    const struct {
+        u8 layout;
+        u16 address;
+        int chip;
+        bool readable;
+    } CASES[] = {
+        {SID_EXTRAS_NONE, 0xD420, 0, true},       {SID_EXTRAS_D420, 0xD420, 1, true},
+        {SID_EXTRAS_D420, 0xD440, 0, false},      {SID_EXTRAS_D420, 0xDE00, NOBODY, false},
+        {SID_EXTRAS_D420_D440, 0xD440, 2, true},  {SID_EXTRAS_DE00, 0xDE00, 1, true},
+        {SID_EXTRAS_DE00, 0xDF00, NOBODY, false}, {SID_EXTRAS_DE00_DF00, 0xDF00, 2, true},
+        {SID_EXTRAS_DE00, 0xD420, 0, false},      {SID_EXTRAS_DE00_DF00, 0xDE20, NOBODY, false},
+    };
+    u8 value = 0x10;
+    for (const auto& [layout, address, chip, readable] : CASES) {
+        sid_extras = layout;
+        poke(address, ++value);
+        for (int n = 0; n < SID_CHIPS_MAX; ++n)
+            EXPECT_EQ(sid_table(n)[0] == value, n == chip) << std::hex << address;
+        EXPECT_EQ(peek(address) == value, readable) << std::hex << address;
+    }
+}
+
+TEST_F(Commodore, MusicWhileTheTapeRunsIsNoticed) {
+    tape_enabled = 1;
+    poke(0xD404, 0x21);
+    EXPECT_EQ(tape_song, 0);
+    poke(1, peek(1) & ~MMU_PORT_MOTOR);
+    poke(0xD418, 0x0F);
+    poke(0xD404, 0x00);
+    EXPECT_EQ(tape_song, 0);
+    poke(0xD404, 0x21);
+    EXPECT_EQ(tape_song, 240);
 }
 
 TEST_F(Commodore, IndexedReadAcrossAPageAlsoReadsTheOtherCia) {

@@ -271,6 +271,21 @@ TEST_F(Vicii, SpritesCollideAboveTheViewWhenTheBorderIsOpen) {
     }
 }
 
+TEST_F(Vicii, EarlyGlueLosesALinesCollisionsToABankSwitch) {
+    place_sprite(0, 100, 100);
+    place_sprite(1, 100, 100);
+    for (const bool early : {false, true}) {
+        vic_nouveau = !early;
+        advance_to(100, 1);
+        peek(0xD01E);
+        advance_to(101, 29);
+        EXPECT_EQ(vicii_table[VICII_HIT_SPRITE], early ? 0x03 : 0x00); // it paints three cycles sooner
+        advance_to(101, 40);
+        poke(0xDD00, peek(0xDD00) ^ 1);
+        EXPECT_EQ(peek(0xD01E), early ? 0x00 : 0x03);
+    }
+}
+
 TEST_F(Vicii, SpriteCrunchedInCycle15RunsLonger) {
     const auto last_line = [](const char* program) {
         start(program);

@@ -9,7 +9,7 @@
 frame   +set control_y, $1b
         +await_line 249         ; past the end of 24 rows, and before that of 25
         +set control_y, $13
-        +await_line 252
+        +await_frame
 
         +lock_to_line 30
         lda #$00

@@ -4,11 +4,13 @@
 
         * = $c000
         +set sprite_y, 30
+frame   +await_frame
         +set sprite_enable, 1
-frame   +set sprite_tall, 1
+        +set sprite_tall, 1
         +lock_to_line 30
         lda #0
         +delay 63 - 5 + CYCLE - 7
         sta sprite_tall
         +await_line 200
+        +set sprite_enable, 0   ; or it would start again on line 286
         jmp frame
