@@ -281,7 +281,7 @@ TEST_F(Vicii, EarlyGlueLosesALinesCollisionsToABankSwitch) {
         advance_to(101, 29);
         EXPECT_EQ(vicii_table[VICII_HIT_SPRITE], early ? 0x03 : 0x00); // it paints three cycles sooner
         advance_to(101, 40);
-        poke(0xDD00, peek(0xDD00) ^ 1);
+        poke(0xDD00, early ? 1 : 2);
         EXPECT_EQ(peek(0xD01E), early ? 0x00 : 0x03);
     }
 }
