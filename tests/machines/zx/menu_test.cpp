@@ -1,0 +1,145 @@
+// The menu's switches and choices, their marks, and the title that describes the machine.
+// The items that open a dialog are in program_test.cpp.
+#include "machines/zx/menu.h"
+
+#include "devices/dandanator/card.h"
+#include "devices/fdc765/dsk_image.h"
+#include "devices/playcity/playcity.h"
+#include "devices/tape/deck.h"
+#include "devices/ym3/ym3.h"
+#include "framework/framework.h"
+#include "framework/session/menu_codes.h"
+#include "framework/session/session.h"
+#include "framework/ui/menu.h"
+#include "machines/zx/keyboard.h"
+#include "machines/zx/palette.h"
+#include "machines/zx/raster.h"
+#include "machines/zx/sound.h"
+#include "tests/machines/zx/spectrum.h"
+
+namespace {
+
+class Menu : public Spectrum {
+protected:
+    Menu() {
+        session_ui_makemenu(text);
+        power_on(TYPE_48K);
+        session_clean();
+    }
+
+    int code_of(const std::string& label) const {
+        constexpr int CODE_SIZE = 6;
+        const std::size_t position = text.find(' ' + label);
+        EXPECT_NE(position, text.npos) << label;
+        return std::stoi(text.substr(position - CODE_SIZE, CODE_SIZE), nullptr, 16);
+    }
+
+    bool marked(const std::string& label) const { return session_menumarked(code_of(label)); }
+
+    void choose(const std::string& label) const {
+        session_shift = code_of(label) & MENU_SHIFT;
+        session_user(code_of(label) & ~MENU_SHIFT);
+        session_clean();
+    }
+
+    const std::string text = session_menudata();
+};
+
+TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
+    const struct {
+        const char* label;
+        bool at_first;
+        bool (*in_force)();
+    } switches[] = {
+        {"Flip disc sides in A:", false, [] { return disc_flip[0]; }},
+        {"Flip disc sides in B:", false, [] { return disc_flip[1]; }},
+        {"Play tape", false, [] { return tape_enabled < 0; }},
+        {"Flip tape polarity", false, [] { return tape_polarity; }},
+        {"Writeable Dandanator", false, [] { return dandanator_canwrite; }},
+        {"Pentagon timings", false, [] { return TICKS_PER_FRAME == 71680; }},
+        {"ULAplus hi-colour", true, [] { return z80_recv(0xFF3B) != 0xFF; }},
+        {"ULA Issue-2 type", false, [] { return ula_v1_issue == 24; }},
+        {"Reduce 48K to 16K", false, [] { return z80_peek(0x8000) == 0xFF; }},
+        {"DRAM screen snow", false, [] { return !ula_snow_disabled; }},
+        {"NMOS-like OUT (C)", true, [] { return Z80_0XED71 != 0xFF; }},
+        {"NEC-like SCF/CCF", false, [] { return z80_xcf_bit; }},
+        {"Chromatron effects", false, [] { return chromatrons; }},
+        {"Gunstick (MHT)", false, [] { return litegun; }},
+        {"AY-Melodik audio", true, [] { return z80_recv(0xFFFD) != 0xFF; }},
+        {"Turbosound audio", false, [] { return !playcity_disabled; }},
+        {"Covox $FB audio", false, [] { return !dac_disabled; }},
+        {"Virtual joystick", false, [] { return session_key2joy; }},
+        {"Strict snapshots", false, [] { return !snap_extended; }},
+        {"Enable disc drives", true, [] { return !disc_disabled; }},
+        {"Strict disc writes", true, [] { return !(disc_filemode & DISC_FILEMODE_LENIENT); }},
+        {"Read-only disc by default", true, [] { return bool(disc_filemode & DISC_FILEMODE_READ_ONLY); }},
+        {"Tape speed-up", true, [] { return tape_skipload; }},
+        {"Tape analysis", false, [] { return tape_fastload; }},
+        {"Tape auto-rewind", false, [] { return tape_rewind; }},
+        {"Power-up boost", true, [] { return power_boost; }},
+        {"Surround mode", false, [] { return psg_stereo[0].right == PSG_CENTRE; }},
+        {"Record YM file", false, [] { return ym3_file.is_open(); }},
+    };
+    for (const auto& [label, at_first, in_force] : switches) {
+        for (const bool expected : {at_first, !at_first}) {
+            EXPECT_EQ(in_force(), expected) << label;
+            EXPECT_EQ(marked(label), expected) << label;
+            choose(label);
+        }
+        EXPECT_EQ(in_force(), at_first) << label;
+    }
+}
+
+TEST_F(Menu, ChoicesMarkOnlyTheChosen) {
+    const auto try_all = [&](const std::vector<std::string>& labels, int (*chosen)()) {
+        for (int choice = int(labels.size()); choice-- > 0;) {
+            choose(labels[choice]);
+            EXPECT_EQ(chosen(), choice);
+            for (const std::string& label : labels) EXPECT_EQ(marked(label), label == labels[choice]);
+        }
+    };
+    try_all({"Kempston", "Sinclair 1", "Sinclair 2", "Cursor/AGF", "QAOP+Space"}, [] { return int(joy1_type); });
+    try_all({"1x CPU", "2x CPU", "4x CPU", "8x CPU"}, [] {
+        EXPECT_EQ(ula_clash_mreq[1] != ULA_CLASH_NONE, multi_t == 0);
+        return multi_t;
+    });
+}
+
+TEST_F(Menu, ADeviceThatIsTakenOutFallsSilent) {
+    choose("Turbosound");
+    choose("Covox");
+    for (const u8 chip : {0xFE, 0xFF}) {
+        z80_send(0xFFFD, chip);
+        z80_send(0xFFFD, PSG_VOLUME_B);
+        z80_send(0xBFFD, 15);
+    }
+    z80_send(0x00FB, 0xFF);
+    for (const char* device : {"Turbosound", "Covox", "AY-Melodik"}) choose(device);
+    EXPECT_FALSE(playcity_active);
+    EXPECT_EQ(playcity_table[0][PSG_VOLUME_B], 0);
+    EXPECT_EQ(psg_table[PSG_VOLUME_B], 0);
+    EXPECT_EQ(dac_voice, 0);
+}
+
+TEST_F(Menu, TheTitleDescribesTheMachine) {
+    choose("Reduce 48K");
+    EXPECT_EQ(session_info.view(), "16:48K ULA v1 3.5MHz");
+
+    power_on(TYPE_128K);
+    z80_send(0x7FFD, PAGING_LOCK);
+    EXPECT_TRUE(session_dirty);
+    choose("Reduce 48K"); // only a 48K takes it
+    EXPECT_TRUE(ula_sixteen);
+    EXPECT_EQ(session_info.view(), "48:128K ULA v2 3.5MHz");
+    choose("Reset emulation");
+    EXPECT_EQ(session_info.view(), "128:128K ULA v2 3.5MHz");
+
+    power_on(TYPE_PLUS3);
+    choose("2x CPU");
+    EXPECT_EQ(session_info.view(), "128:Plus3 ULA v3 7.0MHz");
+    choose("Enable disc drives");
+    choose("Pentagon");
+    EXPECT_EQ(session_info.view(), "128:Plus2A Pentagon 7.0MHz");
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// quarne as its user meets it: the command line, the configuration file, the keyboard and the dialogs.
+#include "tests/support/program.h"
+
+#include "machines/common/commands.h"
+#include "machines/zx/menu.h"
+#include "tests/machines/zx/spectrum.h"
+
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+
+class Quarne : public testing::Test {
+protected:
+    Quarne() {
+        program.folder.write("spectrum.rom", spectrum_firmware(TYPE_48K));
+        program.folder.write("spec128k.rom", spectrum_firmware(TYPE_128K));
+    }
+
+    void choose(int code) { script.choose(session_menudata(), code); }
+
+    // In a dialog for saving, the last entry asks for a new name.
+    void save_as(int code, const std::string& name) {
+        choose(code);
+        script.press(SDL_SCANCODE_END).type("\n" + name + "\n");
+    }
+
+    // In a dialog for opening, files come last.
+    void open_last(int code) {
+        choose(code);
+        script.press(SDL_SCANCODE_END).type("\n");
+    }
+
+    // The window while a menu is open, and so shows its marks.
+    void capture_menu(int menu, const std::string& name) {
+        script.press(SDL_SCANCODE_F10);
+        while (menu-- > 0) script.press(SDL_SCANCODE_RIGHT);
+        script.capture(name).press(SDL_SCANCODE_ESCAPE);
+    }
+
+    Program program{"quarne"};
+    Script script;
+};
+
+TEST_F(Quarne, WhatIsTypedReachesBasic) {
+    constexpr Pixel BORDER_RED = 0xA50000;
+    script.wait(100).type("border 10", 5).press(SDL_SCANCODE_SLASH, KMOD_NONE, 5).type("4", 5);
+    script.press(SDL_SCANCODE_BACKSPACE, KMOD_NONE, 5).type("5\n", 5).wait(10).capture("done");
+    const Outcome run = program.run({}, script);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run["done"].at(5, 5), BORDER_RED);
+    EXPECT_THAT(run.title(), HasSubstr("128K ULA v2 3.5MHz"));
+}
+
+TEST_F(Quarne, ATapeOnTheCommandLineIsSeenAndHeard) {
+    const Outcome run = program.run({program_path("zx/game.tap")},
+                                    script.wait(1500).capture("from").wait(20).capture("to"));
+    const Sound sound = run.sound_between("from", "to");
+    EXPECT_EQ(sound.left.size(), 20u * 882);
+    EXPECT_GT(sound_swing(sound.left), 20000);
+    for (const Pixel stripe : {0x0000A5, 0xA50000, 0x00A500}) EXPECT_GT(run["to"].crop(0, 0, 1, 480).count(stripe), 0);
+}
+
+TEST_F(Quarne, WithoutFirmwareItDoesNotStart) {
+    const Outcome run = program.run({"-m3"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "error: Cannot load firmware!\n");
+}
+
+TEST_F(Quarne, AMistakePrintsTheUsage) {
+    for (const char* argument : {"-q", "-m4", "-g5", "-m", "no such file"}) {
+        const Outcome run = program.run({argument});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_THAT(run.output, HasSubstr("usage: quarne [option..] [file..]\n"));
+        EXPECT_THAT(run.output, HasSubstr("  -g4\tQAOP+Space joystick\n  -I\temulate Issue-2 ULA line\n"));
+        EXPECT_THAT(run.output, HasSubstr("  -K\tenable Spectrum 16K mode\n  -m0\t48K firmware\n"));
+    }
+}
+
+TEST_F(Quarne, OptionsShapeTheMachine) {
+    program.configure("type 0\n");
+    script.wait(100).type("border peek 40000", 5).press(SDL_SCANCODE_SLASH, KMOD_NONE, 5).type("127\n", 5);
+    const Outcome run = program.run({"-Kpg3"}, script.wait(10).capture("done"));
+    EXPECT_THAT(run.title(), HasSubstr("16:48K Pentagon"));
+    EXPECT_EQ(run["done"].at(5, 5), 0xA50000u) << "there should be nothing but 255 above the 16K";
+    EXPECT_EQ(program.setting("joy1"), "3");
+    EXPECT_EQ(program.setting("ulas"), "3");
+
+    EXPECT_THAT(program.run({"-P", "-m1"}, Script().wait(2)).title(), HasSubstr("128:128K ULA v2"));
+}
+
+TEST_F(Quarne, TheConfigurationStartsFromItsDefaultsAndSurvives) {
+    const auto configuration = [&] { return read_text(program.folder.path(".quarnerc")); };
+    program.run({});
+    EXPECT_THAT(configuration(), testing::StartsWith("type 1\njoy1 1\nulas 1\nunit 1\nmisc 3\nplay 0\n"
+                                                     "file \nsnap \ntape \ndisc \nbios \ncart \n"
+                                                     "vjoy 5251504F1D\npalette 2\ncasette 2\ndebug 0\n"));
+
+    const std::string changed = "type 0\njoy1 4\nulas 2\nunit 6\nmisc 4\nplay 3\n"
+                                "file /f\nsnap /s\ntape /t\ndisc /d\nbios /b\ncart /c\n"
+                                "vjoy 0405060708\npalette 4\ncasette 5\ndebug 7\n";
+    program.configure(changed + "TYPE 4\njoy1 5\npalette a\n");
+    EXPECT_THAT(program.run({}, script.wait(2)).title(), HasSubstr("48:48K Pentagon"));
+    EXPECT_THAT(configuration(), testing::StartsWith(changed));
+}
+
+TEST_F(Quarne, TheMenuSavesAndLoadsSnapshots) {
+    const auto set_border = [&](const std::string& colour) { script.type("border " + colour + "\n", 5); };
+    script.wait(100);
+    set_border("1");
+    save_as(MENU_SAVE_SNAPSHOT, "first");
+    set_border("2");
+    choose(MENU_SAVE_LAST_SNAPSHOT);
+    for (const int load : {MENU_LOAD_LAST_SNAPSHOT, MENU_LOAD_SNAPSHOT}) {
+        set_border("3");
+        choose(load);
+        if (load == MENU_LOAD_SNAPSHOT) script.type("\n");
+        script.wait(5).capture(std::to_string(load));
+    }
+    const Outcome run = program.run({}, script);
+    ASSERT_EQ(run.captures.size(), 2u);
+    for (const auto& [name, window] : run.captures) EXPECT_EQ(window.at(5, 5), 0xA50000u);
+    EXPECT_THAT(program.setting("snap"), EndsWith("/first.szx"));
+}
+
+TEST_F(Quarne, MediaAreMarkedWhileTheyAreIn) {
+    program.folder.write("spec-p-3.rom", spectrum_firmware(TYPE_PLUS3));
+    program.install(program_path("zx/game.tap"), "z.tap");
+    program.folder.write("z.mld", Bytes(BANK_SIZE));
+    constexpr int B = MENU_SHIFT;
+    const struct {
+        const char* model;
+        int insert, remove;
+        const char* created;
+        const char *key, *path;
+    } cases[] = {
+        {"-m1", MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.trd"},
+        {"-m1", MENU_INSERT_DISC | B, MENU_REMOVE_DISC | B, nullptr, "disc", "/a.trd"},
+        {"-m3", MENU_CREATE_DISC | B, MENU_REMOVE_DISC | B, "b", "disc", "/b.dsk"},
+        {"-m3", MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/b.dsk"},
+        {"-m0", MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/z.tap"},
+        {"-m0", MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "c", "tape", "/c.csw"},
+        {"-m0", MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.mld"},
+        {"-m0", MENU_PRINTER, MENU_PRINTER, "d", nullptr, nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << test.insert);
+        const int menu = test.insert == MENU_PRINTER ? 2 : 0;
+        program.configure("");
+        script = {};
+        capture_menu(menu, "before");
+        if (test.created)
+            save_as(test.insert, test.created);
+        else
+            open_last(test.insert);
+        capture_menu(menu, "in");
+        choose(test.remove);
+        capture_menu(menu, "after");
+
+        const Outcome run = program.run({test.model}, script);
+        const auto marks = [&](const char* name) { return run[name].crop(menu ? 110 : 14, 42, 16, 320); };
+        EXPECT_NE(marks("in"), marks("before"));
+        EXPECT_EQ(marks("after"), marks("before"));
+        if (!test.key) continue;
+        EXPECT_THAT(program.setting(test.key), EndsWith(test.path));
+    }
+}
+
+TEST_F(Quarne, ChosenFirmwareChangesTheModel) {
+    open_last(MENU_FIRMWARE);
+    EXPECT_THAT(program.run({}, script.wait(60)).title(), HasSubstr("48:48K"));
+    EXPECT_THAT(program.setting("bios"), EndsWith("/spectrum.rom"));
+}
+
+TEST_F(Quarne, ALoadThatNeedsMissingFirmwareSaysSo) {
+    save_as(MENU_SAVE_SNAPSHOT, "small");
+    program.run({"-m0"}, script);
+    std::filesystem::remove(program.folder.path("spectrum.rom"));
+
+    script = {};
+    script.wait(100).drop(program.folder.path("small.szx")).wait(2).capture("box");
+    const Outcome run = program.run({"-m1"}, script.wait(50).capture("later").type("\n").wait(60));
+    EXPECT_EQ(run["later"].frames, run["box"].frames) << "the machine should wait for the box to be closed";
+    EXPECT_THAT(run.title(), HasSubstr("48:48K"));
+}
+
+TEST_F(Quarne, TheTapeBrowserWindsTheTape) {
+    program.install(program_path("zx/game.tap"), "z.tap");
+    const auto position = [](const Capture& window) { return window.crop(56, 444, 24, 24); };
+    open_last(MENU_OPEN_ANY);
+    script.wait(2).capture("start");
+    for (const SDL_Scancode key : {SDL_SCANCODE_END, SDL_SCANCODE_HOME}) {
+        choose(MENU_BROWSE_TAPE);
+        script.press(key).type("\n").capture(key == SDL_SCANCODE_END ? "wound" : "rewound");
+    }
+    const Outcome run = program.run({}, script);
+    EXPECT_THAT(program.setting("file"), EndsWith("/z.tap"));
+    EXPECT_NE(position(run["wound"]), position(run["start"]));
+    EXPECT_EQ(position(run["rewound"]), position(run["start"]));
+}
+
+} // namespace
