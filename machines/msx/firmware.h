@@ -11,6 +11,9 @@ inline constexpr u8 REGION_50_HZ = 0x80, REGION_DATE_ORDER = 0x20, REGION_LAST_J
 inline u8 bios_region() {
     return mem_rom[BIOS_REGION];
 }
+inline bool bios_is_50_hz() {
+    return bios_region() & REGION_50_HZ;
+}
 inline bool bios_is_japanese() {
     return bios_region() <= REGION_LAST_JAPANESE;
 }
