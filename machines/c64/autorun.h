@@ -1,0 +1,25 @@
+// The autorun: after the reset that follows the opening of a file, it waits for BASIC to ask for input
+// and then gives the commands that load and start the program.
+#pragma once
+
+#include <string_view>
+
+#include "framework/helpers/types.h"
+
+enum AutorunMode : u8 {
+    AUTORUN_IDLE,
+    AUTORUN_RUN_PROGRAM,   // types, and puts the file of cart_path into memory
+    AUTORUN_PLACE_PROGRAM, // only the latter
+    AUTORUN_TAPE,          // types, and presses PLAY
+    AUTORUN_DISC,          // answers the requests for input, since its text outgrows the keyboard buffer
+};
+inline AutorunMode autorun_m = AUTORUN_IDLE;
+
+void autorun_start(AutorunMode mode, std::string_view text = {});
+
+inline void autorun_stop() {
+    autorun_start(AUTORUN_IDLE);
+}
+
+// The processor is at the KERNAL's character input.
+void autorun_step();

@@ -1,0 +1,66 @@
+// One frame of the machine: the processor's slices, and the duties at the frame's end.
+#include "cpu/m65xx/m6510.h"
+#include "devices/ym3/ym3.h"
+#include "framework/audio/audio_frame.h"
+#include "framework/audio/audio_output.h"
+#include "framework/session/input.h"
+#include "framework/session/pacing.h"
+#include "framework/state.h"
+#include "framework/video/onscreen.h"
+#include "framework/video/video_frame.h"
+#include "machines/c64/autorun.h"
+#include "machines/c64/c1541.h"
+#include "machines/c64/cycles.h"
+#include "machines/c64/d64.h"
+#include "machines/c64/sid.h"
+#include "machines/c64/tape.h"
+#include "machines/common/machine.h"
+#include "machines/common/status.h"
+
+namespace {
+
+// The cycles to the end of the raster line, at sixteen pixels each.
+int slice_length() {
+    constexpr int LINE_END = 0x3FF;
+    return ((LINE_END - video_pos_x) << multi_t) >> 4;
+}
+
+// Several chips have places of their own between left and right, unless surround mode takes those away.
+void complete_sound() {
+    sid_complete_audio();
+    session_finishaudio(audio_surround || sid_extras == SID_EXTRAS_NONE);
+}
+
+void show_status() {
+    if (disc_disabled) {
+        status_drives_off();
+    } else {
+        status_drive(0, disc_track[0], c1541_motor_on());
+        status_drive(1, disc_track[1], c1541_led_on());
+    }
+
+    status_tape(cycles_tape_runs());
+
+    if (status_has_joystick()) {
+        if (autorun_m == AUTORUN_IDLE)
+            status_joystick_one_button(joy_bit);
+        else
+            status_autorun();
+    }
+    session_status();
+}
+
+} // namespace
+
+void frame_run() {
+    while (!session_signal) m6510_main(slice_length());
+}
+
+void frame_end() {
+    if (audio_required) complete_sound();
+    if (status_wanted()) show_status();
+    sid_frame();
+    if (ym3_file.is_open()) ym3_write();
+    audio_queue = 0;
+    tape_frame();
+}

@@ -1,0 +1,28 @@
+// tolvin, the Commodore 64.
+#include "cpu/m65xx/m6510.h"
+#include "framework/session/session.h"
+#include "machines/c64/c1541.h"
+#include "machines/c64/keyboard.h"
+#include "machines/c64/menu.h"
+#include "machines/c64/options.h"
+#include "machines/c64/sid.h"
+#include "machines/common/program.h"
+
+int main(int argc, char* argv[]) {
+    session_prae(argv[0]);
+    all_setup();
+    all_reset();
+    if (program_arguments(argc, argv, MACHINE_OPTIONS)) return 1;
+    bdos_load(C1541_FIRMWARE); // the machine works without it
+
+    // A reset without firmware has left a processor at 0. A snapshot has put it somewhere else.
+    if (m6510_pc == 0) {
+        mmu_reset();
+        m6510_reset();
+    }
+    if (m6502_pc == 0) c1541_reset();
+
+    sid_shape_setup(); // for the options that vary the machine
+    mmu_update();
+    return program_run(session_menudata(), kbd_map_xlt);
+}
