@@ -1,0 +1,217 @@
+// Snapshots: the header, the first video RAM and the first 64 KB of RAM, and then a chunk for each
+// thing that not every machine has. The cartridge's image and the discs are not in them.
+#include <algorithm>
+#include <bit>
+
+#include "devices/playcity/playcity.h"
+#include "devices/tape/traps.h"
+#include "framework/archive/puff_file.h"
+#include "framework/framework.h"
+#include "machines/common/machine.h"
+#include "machines/msx/cartridge.h"
+#include "machines/msx/firmware.h"
+#include "machines/msx/opll.h"
+#include "machines/msx/scc.h"
+#include "machines/msx/snapshot_header.h"
+#include "machines/msx/vdp.h"
+
+namespace {
+
+constexpr std::size_t LONGEST_SNAPSHOT = 16 * KB * KB;
+
+constexpr int BLOCK_SIZE = 64 * KB, BLOCK_SEGMENTS = BLOCK_SIZE / SLOT_PAGE_SIZE;
+constexpr u32 PSG2_SIZE = PSG_REGISTERS + 1;
+
+// The last character of a RAM or SRAM chunk's id.
+constexpr std::string_view BLOCK_NUMBERS = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+
+ByteSpan first_video_ram() {
+    return ByteSpan(vdp_ram).first(type_id == TYPE_MSX ? 16 * KB : BLOCK_SIZE);
+}
+
+ByteSpan second_video_ram() {
+    return ByteSpan(vdp_ram).subspan(BLOCK_SIZE);
+}
+
+ByteSpan ram_block(int number) {
+    return ByteSpan(mem_ram).subspan(number * BLOCK_SIZE, BLOCK_SIZE);
+}
+
+ByteSpan sram_block(int number) {
+    return ByteSpan(sram).subspan(number * SRAM_BLOCK_SIZE, SRAM_BLOCK_SIZE);
+}
+
+// ---- Saving
+
+// One of the two leading blocks as it is to be stored. Its packed length goes into the header.
+Bytes pack_block(ByteView block, SnapHeader& header, int length_offset) {
+    Bytes packed(block.size() - 1); // only its being shorter tells the reader that it is packed
+    const int length = snap_extended ? snap_bin2x(packed, block) : 0;
+    if (length <= 0) return {block.begin(), block.end()};
+    mputii(header, length_offset, length);
+    packed.resize(length);
+    return packed;
+}
+
+void write_chunks(FileWriter& file) {
+    const auto chunk = [&file](const std::string& id, ByteView data) {
+        file.text(id);
+        snap_savechunk(data, file);
+    };
+    const auto numbered = [](const char* name, int number) { return std::string(name) + BLOCK_NUMBERS[number]; };
+
+    if (type_id != TYPE_MSX) chunk("VDP1", second_video_ram());
+    for (int block = 1; block <= ram_dirty / BLOCK_SEGMENTS; ++block)
+        chunk(numbered("RAM", block), ram_block(block));
+    if (sram_dirt)
+        for (int block = 0; block <= sram_mask; ++block) chunk(numbered("SRM", block), sram_block(block));
+    if (sccplus_playing) chunk("SCC+", sccplus_table);
+    if (sccplus_ready) chunk("SCC0", sccplus_ram);
+    if (opll_playing) chunk("OPLL", opll_table);
+    if (!playcity_disabled) {
+        file.text("PSG2");
+        file.le32(PSG2_SIZE);
+        file.write(playcity_table[0]);
+        file.byte(playcity_index[0]);
+    }
+}
+
+// ---- Loading
+
+// A mapper's banks mean nothing without its cartridge, which we take to be the last one used.
+void recall_cartridge() {
+    if (cart_is_inserted() || std::ranges::all_of(cart_bank, [](u32 bank) { return bank == 0; })) return;
+    if (cart_insert(cart_path.c_str())) cart_bank = {};
+}
+
+// The memory that a chunk is for; none for one that we do not know.
+struct Target {
+    ByteSpan memory = {};
+    int block = 0;
+};
+
+Target target_of(std::string_view id) {
+    const std::size_t block = BLOCK_NUMBERS.find(id.back());
+    if (id.starts_with("RAM") && block < BLOCK_NUMBERS.size()) return {ram_block(int(block)), int(block)};
+    if (id.starts_with("SRM") && block < SRAM_BLOCKS) return {sram_block(int(block)), int(block)};
+    if (id == "VDP1") return {second_video_ram()};
+    if (id == "SCC+") return {sccplus_table};
+    if (id == "SCC0") return {sccplus_ram};
+    if (id == "OPLL") return {opll_table};
+    return {};
+}
+
+// The mapper grows to hold the block, but never shrinks.
+void note_ram_block(int block) {
+    ram_dirty = std::max(ram_dirty, u8((block + 1) * BLOCK_SEGMENTS - 1));
+    const int depth = int(std::bit_width(unsigned(block)));
+    if (depth > ram_depth) ram_setcfg(depth + 1);
+}
+
+void note_chunk(std::string_view id, int block) {
+    if (id.starts_with("RAM")) {
+        note_ram_block(block);
+    } else if (id.starts_with("SRM")) {
+        sram_mask |= block;
+        sram_dirt = true;
+    } else if (id == "SCC+") {
+        sccplus_update();
+    } else if (id == "SCC0") {
+        sccplus_ready = true;
+    } else if (id == "OPLL") {
+        opll_update();
+    }
+}
+
+bool read_second_psg(ByteReader& file) {
+    playcity_disabled = false;
+    for (u8 index = 0; index < PSG_REGISTERS; ++index) {
+        playcity_select(0, index);
+        playcity_send(0, file.byte());
+    }
+    playcity_select(0, file.byte() % PSG_REGISTERS);
+    return file.ok();
+}
+
+// Unpacked apart, so that a damaged chunk cannot spoil the SRAM, which may yet be written to its file.
+bool read_body(ByteSpan memory, ByteReader& file, std::size_t length, SnapPacking packing) {
+    Bytes body(memory.size());
+    if (snap_loadchunk(body, file, i64(length), packing) < 0) return false;
+    std::ranges::copy(body, memory.begin());
+    return true;
+}
+
+bool read_chunks(ByteReader& file, SnapPacking packing) {
+    while (true) {
+        const std::string_view id = file.text(4);
+        const u32 length = file.le32();
+        if (!file.ok() || i32(length) < 0) return true;
+
+        const Target target = target_of(id);
+        if (id == "PSG2" && length == PSG2_SIZE) {
+            if (!read_second_psg(file)) return false;
+        } else if (target.memory.empty() || length > target.memory.size()) {
+            file.skip(length);
+        } else {
+            if (!read_body(target.memory, file, length, packing)) return false;
+            note_chunk(id, target.block);
+        }
+    }
+}
+
+bool read_memory(ByteReader& file, const SnapHeader& header, SnapPacking packing) {
+    const auto read_block = [&](ByteSpan block, int length_offset) {
+        const std::size_t length = mgetii(header, length_offset);
+        return read_body(block, file, length ? length : block.size(), packing);
+    };
+    if (!read_block(first_video_ram(), SNAP_VIDEO_RAM_LENGTH) || !read_block(ram_block(0), SNAP_RAM_LENGTH))
+        return false;
+
+    // What is in use is what the chunks bring.
+    ram_dirty = RAM_FIRST_64K;
+    sccplus_playing = opll_playing = false;
+    playcity_disabled = true;
+    return read_chunks(file, packing);
+}
+
+} // namespace
+
+int snap_save(const char* path) {
+    SnapHeader header = snap_make_header();
+    const Bytes video_ram = pack_block(first_video_ram(), header, SNAP_VIDEO_RAM_LENGTH);
+    const Bytes ram = pack_block(ram_block(0), header, SNAP_RAM_LENGTH);
+
+    FileWriter file(path);
+    file.write(header);
+    file.write(video_ram);
+    file.write(ram);
+    write_chunks(file);
+    if (!file.close()) return 1;
+
+    snap_path.assign(path);
+    snap_done = true;
+    return 0;
+}
+
+// There is no reset: what the format does not store goes on as it was.
+int snap_load(const char* path) {
+    const std::optional<LoadedFile> content = puff_load(path, LONGEST_SNAPSHOT);
+    if (!content) return 1;
+    ByteReader file(content->bytes);
+    SnapHeader header{};
+    file.read(header);
+    const std::optional<SnapKind> kind = snap_identify(header);
+    if (!file.ok() || !kind || bios_switch(kind->generation)) return 1;
+
+    snap_apply_header(header);
+    recall_cartridge();
+    const bool complete = read_memory(file, header, kind->extended ? SnapPacking::LZF : SnapPacking::RLF);
+    mmu_update();
+    debug_reset();
+    z80_tape_reset();
+    if (!complete) return 1;
+
+    snap_path.assign(path);
+    snap_done = true;
+    return 0;
+}
