@@ -1,4 +1,5 @@
 // The CIAs' timers, clocks, serial registers and ports.
+#include "framework/framework.h"
 #include "machines/c64/cia.h"
 #include "machines/c64/cycles.h"
 #include "machines/c64/sid.h"
@@ -88,6 +89,16 @@ TEST_F(Cia, ChainedTimersInterruptAndAOneShotGivesOneNmi) {
     EXPECT_EQ(mem_ram[3], CIA_IRQ_RAISED | CIA_IRQ_TIMER_B | CIA_IRQ_TIMER_A);
     EXPECT_EQ(mem_ram[4], 1);
     EXPECT_EQ(mem_ram[5], CIA_IRQ_RAISED | CIA_IRQ_TIMER_A);
+}
+
+TEST_F(Cia, RestoreKeyGivesOneNmi) {
+    constexpr int RESTORE = 0x9000;
+    start("timer_interrupts");
+    run_frames(1);
+    session_user(RESTORE);
+    run_frames(2);
+    EXPECT_EQ(mem_ram[4], 2); // the timer's, and the key's
+    EXPECT_EQ(mem_ram[5], 0);
 }
 
 TEST_F(Cia, UnmaskingAFlagInterruptsAndOnlyAReadEndsThat) {

@@ -6,6 +6,7 @@
 #include "framework/framework.h"
 #include "framework/state.h"
 #include "framework/video/colour.h"
+#include "framework/video/onscreen.h"
 #include "framework/video/video_frame.h"
 #include "machines/c64/vicii.h"
 
@@ -17,6 +18,7 @@ void Commodore::prepare_frame() {
 }
 
 Commodore::Commodore() {
+    onscreen_flag = false;
     video_praecalc();
     all_setup();
     all_reset();
