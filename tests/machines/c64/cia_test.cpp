@@ -2,6 +2,7 @@
 #include "framework/framework.h"
 #include "machines/c64/cia.h"
 #include "machines/c64/cycles.h"
+#include "machines/c64/menu.h"
 #include "machines/c64/sid.h"
 #include "tests/machines/c64/commodore.h"
 
@@ -92,10 +93,9 @@ TEST_F(Cia, ChainedTimersInterruptAndAOneShotGivesOneNmi) {
 }
 
 TEST_F(Cia, RestoreKeyGivesOneNmi) {
-    constexpr int RESTORE = 0x9000;
     start("timer_interrupts");
     run_frames(1);
-    session_user(RESTORE);
+    session_user(MENU_RESTORE);
     run_frames(2);
     EXPECT_EQ(mem_ram[4], 2); // the timer's, and the key's
     EXPECT_EQ(mem_ram[5], 0);

@@ -377,6 +377,7 @@ TEST_F(Vicii, QuietCyclesAreTrulyQuiet) {
                 seen.push_back(m6510_tick(random() % 4 ? M6510_TICK_READ : M6510_TICK_WRITE) << 8 |
                                m6510_irq);
             }
+            prepare_frame(); // so that the painters meet all these states too
             constexpr u16 CHIPS[] = {0xD000, 0xD010, 0xD010, 0xDC00, 0xDD00};
             const u16 address = CHIPS[random() % 5] + random() % 16;
             const bool high_latch = address >= 0xDC00 && (address & 0x0D) == 5;
