@@ -249,7 +249,7 @@ void crtc_table_send(u8 value) {
 
 u8 crtc_table_recv() {
     if (crtc_type == 1) {
-        // Register 31 drives no line of the bus, which shows only with a large expansion on it.
+        // Only register 31 reads as anything but 0, and only in a machine with more than 128 KB.
         if (crtc_index != CRTC_INDEX_MASK || ram_depth <= 1) return 0;
         return crtc_status & CRTC_HSYNC ? 0xFF : 0x7F;
     }

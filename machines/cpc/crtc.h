@@ -70,11 +70,11 @@ inline void crtc_line_update() {
 inline u32 crtc_status = 0;
 inline u32 crtc_before = 0; // as the Gate Array last saw them
 
-inline constexpr u32 CRTC_H_BORDER = 0x04;     // the line has reached R1
-inline constexpr u32 CRTC_V_BORDER = 0x08;     // the frame has reached R6
-inline constexpr u32 CRTC_INVISIBLE = 0x10;    // the display is switched off
-inline constexpr u32 CRTC_HSYNC = 0x20;        //
-inline constexpr u32 CRTC_VSYNC = 0x40;        //
+inline constexpr u32 CRTC_H_BORDER = 0x04;  // the line has reached R1
+inline constexpr u32 CRTC_V_BORDER = 0x08;  // the frame has reached R6
+inline constexpr u32 CRTC_INVISIBLE = 0x10; // the display is switched off
+inline constexpr u32 CRTC_HSYNC = 0x20;
+inline constexpr u32 CRTC_VSYNC = 0x40;
 inline constexpr u32 CRTC_ODD_FIELD = 0x80;    // when interlacing
 inline constexpr u32 CRTC_ADJUSTING = 0x100;   // in the lines of R5
 inline constexpr u32 CRTC_LAST_COLUMN = 0x200; // the next character starts a line

@@ -46,7 +46,8 @@ void audio_catch_up() {
 
 void sound_frame_end() {
     if (audio_required) {
-        audio_main(TICKS_PER_FRAME);
+        // The AY moves in whole steps, so even a whole frame of time can leave it one sample short.
+        while (audio_pos_z < AUDIO_LENGTH_Z) audio_main(TICKS_PER_FRAME);
         if (!playcity_disabled) playcity_main(audio_frame.data(), AUDIO_LENGTH_Z);
         session_finishaudio(audio_surround);
     }
