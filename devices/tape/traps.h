@@ -2,14 +2,42 @@
 // and the byte loop that called it, and handing that loop a byte. The patterns are each machine's own.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <span>
 
+#include "cpu/z80/z80.h"
 #include "devices/tape/fasttape.h"
 #include "devices/tape/pattern.h"
 
 using FasttapePatterns = std::span<const fasttape_pattern>;
+
+// One of the processor's 8-bit registers, or none.
+struct LoaderRegister {
+    u16* pair = nullptr;
+    bool high = false;
+
+    u8& value() const { return high ? z80_high(*pair) : z80_low(*pair); }
+};
+
+// The tape level during which a loop goes on waiting: a bit of a register, or else a constant 0.
+struct LoaderLevel {
+    LoaderRegister source{};
+    int bit = 0;
+    bool inverted = false;
+
+    int of(u8 byte) const { return (byte >> bit & 1) ^ inverted; }
+    int value() const { return of(source.pair ? source.value() : 0); }
+};
+
+// The `code` of each row of a machine's table of loaders.
+template <typename Loader, std::size_t KINDS>
+constexpr std::array<fasttape_pattern, KINDS> z80_tape_codes(const std::array<Loader, KINDS>& loaders) {
+    std::array<fasttape_pattern, KINDS> patterns{};
+    std::ranges::transform(loaders, patterns.begin(), &Loader::code);
+    return patterns;
+}
 
 // What was found at each address: the index of a pattern, or the size of its table for none.
 inline constexpr u8 Z80_TAPE_UNEXAMINED = 0xFF;

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int TAPE_LEVEL = 4096;
 
-bool dac_delay = false; // a whole frame has begun without a sample
-
 // The processor does not know the printer port for a sound port, so the sound so far is rendered here.
 void dac_set(int level) {
     if (level == dac_voice) return;
@@ -52,7 +50,7 @@ void sound_frame_end() {
         session_finishaudio(audio_surround);
     }
     audio_queue = 0;
-    if (std::exchange(dac_delay, true)) dac_voice = dac_voice * 63 / 64;
+    dac_frame_end();
 }
 
 void sound_stereo_update() {

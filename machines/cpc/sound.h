@@ -3,11 +3,11 @@
 #pragma once
 
 #include "framework/helpers/types.h"
+#include "machines/common/dac.h"
 
 // ---- The Digiblaster
 
 inline bool dac_disabled = true; // setting
-inline int dac_voice = 0;        // its level
 
 // Takes a signed sample.
 void dac_send(u8 sample);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "framework/helpers/session_string.h"
 #include "framework/helpers/types.h"
@@ -24,6 +25,9 @@ inline bool cart_is_inserted() {
 inline bool cart_has_mapper() {
     return cart_is_inserted() && cart_head == CART_MAPPED;
 }
+
+// The image has this text at this offset. Some cartridges can be told only by such a scrap of themselves.
+bool cart_holds(std::size_t offset, std::string_view text);
 
 // Reads the list of known images from the program's folder.
 void cart_setup();

@@ -3,12 +3,9 @@
 #pragma once
 
 #include "framework/helpers/types.h"
+#include "machines/common/dac.h"
 
 // ---- The level
-
-inline int dac_voice = 0;      // the keyclick's, or the DAC's last sample
-inline int dac_extra = 0;      // the DAC is in use and the keyclick unheard; halved every frame
-inline bool dac_delay = false; // the level has been left alone for a frame
 
 // The keyclick's bit has changed to this.
 void keyclick_send(bool high);

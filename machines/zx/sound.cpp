@@ -17,15 +17,12 @@ constexpr int BEEPER_LEVELS[] = {0, 1024, 10240, PSG_FULL_SCALE};
 constexpr int TAPE_LEVEL = 4096;
 
 constexpr int COVOX_SILENCE = 128;
-constexpr int COVOX_JUST_WRITTEN = 128;
 constexpr int PSG_SCALE_BESIDE_COVOX = 7281; // two thirds, to leave it room
 
 constexpr u8 TURBOSOUND_FIRST = 0xFE, TURBOSOUND_SECOND = 0xFF; // in place of a register's number
 constexpr int SONG_FRAMES = 240;
 
 int beeper_outputs = 0; // those last heard, as an index into BEEPER_LEVELS
-int dac_extra = 0;      // the Covox is in use and the beeper unheard; halved every frame
-bool dac_delay = false; // the level has been left alone for a frame
 
 std::optional<bool> covox_was_in_use; // in the frame before
 
@@ -40,13 +37,6 @@ void share_loudness() {
         psg_weight(dac_disabled ? PSG_FULL_SCALE : PSG_SCALE_BESIDE_COVOX);
 }
 
-// No steady level gets through to the speaker.
-void let_level_sink() {
-    dac_extra >>= 1;
-    if (dac_extra) return;
-    if (std::exchange(dac_delay, true)) dac_voice = dac_voice * 63 / 64;
-}
-
 } // namespace
 
 void beeper_send(u8 value) {
@@ -58,7 +48,7 @@ void beeper_send(u8 value) {
 }
 
 void covox_send(u8 sample) {
-    dac_extra = COVOX_JUST_WRITTEN;
+    dac_extra = DAC_JUST_WRITTEN;
     dac_voice = (sample - COVOX_SILENCE) * PSG_FULL_SCALE >> 7;
     dac_delay = false;
 }
@@ -101,7 +91,7 @@ void sound_frame_end() {
     }
     audio_queue = 0;
     share_loudness();
-    let_level_sink();
+    dac_frame_end();
 }
 
 // The AY-Melodik has channel C in the middle; the machines' own wiring has B there.

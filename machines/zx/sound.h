@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/helpers/types.h"
+#include "machines/common/dac.h"
 
 // ---- Settings
 
@@ -10,8 +11,6 @@ inline bool psg_disabled = false; // no AY-Melodik: a 48K has no AY, and the oth
 inline bool dac_disabled = true;  // no Covox
 
 // ---- The level
-
-inline int dac_voice = 0; // the beeper's, or the last Covox sample
 
 void beeper_send(u8 value); // the value written to port FE
 void covox_send(u8 sample);

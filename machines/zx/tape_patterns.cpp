@@ -1,7 +1,5 @@
 #include "machines/zx/tape_patterns.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr LoaderRegister B{&z80_bc, true}, C{&z80_bc, false};
@@ -166,8 +164,4 @@ constexpr std::array<fasttape_pattern, TAPE_BYTE_LOOPS> z80_tape_fastfeed{
 };
 // clang-format on
 
-constexpr std::array<fasttape_pattern, TAPE_LOADER_KINDS> z80_tape_fastload = [] {
-    std::array<fasttape_pattern, TAPE_LOADER_KINDS> patterns{};
-    std::ranges::transform(TAPE_LOADERS, patterns.begin(), &TapeLoader::code);
-    return patterns;
-}();
+constexpr std::array<fasttape_pattern, TAPE_LOADER_KINDS> z80_tape_fastload = z80_tape_codes(TAPE_LOADERS);

@@ -4,23 +4,7 @@
 
 #include <array>
 
-#include "cpu/z80/z80.h"
 #include "devices/tape/traps.h"
-
-// One of the processor's 8-bit registers, or none.
-struct LoaderRegister {
-    u16* pair = nullptr;
-    bool high = false;
-
-    u8& value() const { return high ? z80_high(*pair) : z80_low(*pair); }
-};
-
-// The tape level during which a loop goes on waiting: a bit of a register, or else a constant 0.
-struct LoaderLevel {
-    LoaderRegister source{};
-    int bit = 0;
-    bool inverted = false;
-};
 
 // How a loader collects a byte. All shift it in behind a marker bit, and take a long count for a 1.
 enum class FeedStyle {

@@ -27,9 +27,7 @@ void keep_running(int kind) {
 
 int waiting_level(int kind) {
     const LoaderLevel& level = TAPE_LOADERS[kind].level;
-    u8 source = level.source.pair ? level.source.value() : 0;
-    if (kind == LOADER_SELF_MODIFYING) source = z80_peek(u16(z80_pc + 1));
-    return (source >> level.bit & 1) ^ level.inverted;
+    return kind == LOADER_SELF_MODIFYING ? level.of(z80_peek(u16(z80_pc + 1))) : level.value();
 }
 
 // The loader is timing the first bit of a byte.
