@@ -8,49 +8,26 @@
 #include "devices/tape/deck.h"
 #include "devices/ym3/ym3.h"
 #include "framework/framework.h"
-#include "framework/session/menu_codes.h"
 #include "framework/session/session.h"
-#include "framework/ui/menu.h"
 #include "machines/zx/keyboard.h"
 #include "machines/zx/palette.h"
 #include "machines/zx/raster.h"
 #include "machines/zx/sound.h"
+#include "tests/machines/menu_user.h"
 #include "tests/machines/zx/spectrum.h"
 
 namespace {
 
-class Menu : public Spectrum {
+class Menu : public Spectrum, protected MenuUser {
 protected:
-    Menu() {
-        session_ui_makemenu(text);
+    Menu() : MenuUser(session_menudata()) {
         power_on(TYPE_48K);
         session_clean();
     }
-
-    int code_of(const std::string& label) const {
-        constexpr int CODE_SIZE = 6;
-        const std::size_t position = text.find(' ' + label);
-        EXPECT_NE(position, text.npos) << label;
-        return std::stoi(text.substr(position - CODE_SIZE, CODE_SIZE), nullptr, 16);
-    }
-
-    bool marked(const std::string& label) const { return session_menumarked(code_of(label)); }
-
-    void choose(const std::string& label) const {
-        session_shift = code_of(label) & MENU_SHIFT;
-        session_user(code_of(label) & ~MENU_SHIFT);
-        session_clean();
-    }
-
-    const std::string text = session_menudata();
 };
 
 TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
-    const struct {
-        const char* label;
-        bool at_first;
-        bool (*in_force)();
-    } switches[] = {
+    try_switches({
         {"Flip disc sides in A:", false, [] { return disc_flip[0]; }},
         {"Flip disc sides in B:", false, [] { return disc_flip[1]; }},
         {"Play tape", false, [] { return tape_enabled < 0; }},
@@ -79,27 +56,12 @@ TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
         {"Power-up boost", true, [] { return power_boost; }},
         {"Surround mode", false, [] { return psg_stereo[0].right == PSG_CENTRE; }},
         {"Record YM file", false, [] { return ym3_file.is_open(); }},
-    };
-    for (const auto& [label, at_first, in_force] : switches) {
-        for (const bool expected : {at_first, !at_first}) {
-            EXPECT_EQ(in_force(), expected) << label;
-            EXPECT_EQ(marked(label), expected) << label;
-            choose(label);
-        }
-        EXPECT_EQ(in_force(), at_first) << label;
-    }
+    });
 }
 
 TEST_F(Menu, ChoicesMarkOnlyTheChosen) {
-    const auto try_all = [&](const std::vector<std::string>& labels, int (*chosen)()) {
-        for (int choice = int(labels.size()); choice-- > 0;) {
-            choose(labels[choice]);
-            EXPECT_EQ(chosen(), choice);
-            for (const std::string& label : labels) EXPECT_EQ(marked(label), label == labels[choice]);
-        }
-    };
-    try_all({"Kempston", "Sinclair 1", "Sinclair 2", "Cursor/AGF", "QAOP+Space"}, [] { return int(joy1_type); });
-    try_all({"1x CPU", "2x CPU", "4x CPU", "8x CPU"}, [] {
+    try_choices({"Kempston", "Sinclair 1", "Sinclair 2", "Cursor/AGF", "QAOP+Space"}, [] { return int(joy1_type); });
+    try_choices({"1x CPU", "2x CPU", "4x CPU", "8x CPU"}, [] {
         EXPECT_EQ(ula_clash_mreq[1] != ULA_CLASH_NONE, multi_t == 0);
         return multi_t;
     });

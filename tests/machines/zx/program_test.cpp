@@ -3,6 +3,7 @@
 
 #include "machines/common/commands.h"
 #include "machines/zx/menu.h"
+#include "tests/machines/menu_user.h"
 #include "tests/machines/zx/spectrum.h"
 
 namespace {
@@ -10,36 +11,14 @@ namespace {
 using testing::EndsWith;
 using testing::HasSubstr;
 
-class Quarne : public testing::Test {
+class Quarne : public testing::Test, protected ScriptedMenuUser {
 protected:
-    Quarne() {
+    Quarne() : ScriptedMenuUser(session_menudata()) {
         program.folder.write("spectrum.rom", spectrum_firmware(TYPE_48K));
         program.folder.write("spec128k.rom", spectrum_firmware(TYPE_128K));
     }
 
-    void choose(int code) { script.choose(session_menudata(), code); }
-
-    // In a dialog for saving, the last entry asks for a new name.
-    void save_as(int code, const std::string& name) {
-        choose(code);
-        script.press(SDL_SCANCODE_END).type("\n" + name + "\n");
-    }
-
-    // In a dialog for opening, files come last.
-    void open_last(int code) {
-        choose(code);
-        script.press(SDL_SCANCODE_END).type("\n");
-    }
-
-    // The window while a menu is open, and so shows its marks.
-    void capture_menu(int menu, const std::string& name) {
-        script.press(SDL_SCANCODE_F10);
-        while (menu-- > 0) script.press(SDL_SCANCODE_RIGHT);
-        script.capture(name).press(SDL_SCANCODE_ESCAPE);
-    }
-
     Program program{"quarne"};
-    Script script;
 };
 
 TEST_F(Quarne, WhatIsTypedReachesBasic) {
