@@ -110,10 +110,10 @@ TEST_F(Dravik, OptionsShapeTheMachine) {
     program.run({"-KPX"});
     EXPECT_EQ(program.setting("bank") + program.setting("misc") + program.setting("unit"), "015");
 
-    // The start address is moved up by 16 KB, where only an ASCII 16K mapper shows the first bank again.
-    Bytes image = read_file(hello);
-    image[3] += 0x40;
+    // LD A,1; LD (0x6000),A; JR $: only a mapper of 16 KB banks goes on with the cartridge in the next one.
+    Bytes image = {'A', 'B', 0x0B, 0x40, 0, 0, 0, 0, 0, 0, 0, 0x3E, 1, 0x32, 0x00, 0x60, 0x18, 0xFE};
     image.resize(128 * KB);
+    std::ranges::copy(read_file(hello), image.begin() + 16 * KB);
     program.folder.write("mega.rom", image);
     program.configure("");
     script.wait(START_UP).capture("started");
@@ -200,7 +200,7 @@ TEST_F(Dravik, MediaAreMarkedWhileTheyAreIn) {
 TEST_F(Dravik, TheMenuPatchesTheCartridgeAndChangesThePalette) {
     // The colour that the cartridge paints first becomes number 5, and that is given another shade.
     const Bytes image = read_file(hello);
-    const char operand = char(std::ranges::search(image, Bytes{0x06, 8, 0x0E, 7}).begin() - image.begin() + 1);
+    const char operand = char(std::ranges::search(image, Bytes{0x06, 0x18, 0x0E, 7}).begin() - image.begin() + 1);
     program.folder.write("a.ips", std::string("PATCH\0\0", 7) + operand + std::string("\0\1\5EOF", 6));
     std::string palette;
     for (int colour = 1; colour < 16; ++colour) palette += colour == 5 ? "12 34 56\n" : "0 0 0\n";

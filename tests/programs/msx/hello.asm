@@ -8,9 +8,9 @@ CHPUT   equ $00A2
 GTTRIG  equ $00D8
 
 COLOURS equ 7           ; the VDP's register
-RED     equ 8
-GREEN   equ 2
-WHITE   equ 15
+RED     equ $18         ; each with black text
+GREEN   equ $12
+WHITE   equ $1F
 PERIOD  equ 254         ; of 440 Hz
 
         org $4000

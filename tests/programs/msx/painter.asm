@@ -24,9 +24,9 @@ start   ld a,%11110000  ; RAM in the upper pages
         ld ($8000),a
 
         ld hl,screen
-        ld bc,(command-screen)*256+CONTROL
+        ld bc,256*(command-screen)+CONTROL
         otir
-        ld bc,(command_end-command)*256+INDIRECT
+        ld bc,256*(command_end-command)+INDIRECT
         otir
 
 busy    in a,(CONTROL)
