@@ -36,7 +36,8 @@ template <int PIXELS_PER_BIT>
 constexpr auto INK_MASKS = [] {
     std::array<std::array<Pixel, 4 * PIXELS_PER_BIT>, 16> masks{};
     for (int nibble = 0; nibble < 16; ++nibble)
-        for (int x = 0; x < 4 * PIXELS_PER_BIT; ++x) masks[nibble][x] = nibble & 8 >> x / PIXELS_PER_BIT ? ~0u : 0;
+        for (int x = 0; x < 4 * PIXELS_PER_BIT; ++x)
+            masks[nibble][x] = nibble & 8 >> x / PIXELS_PER_BIT ? ~0u : 0;
     return masks;
 }();
 
@@ -107,7 +108,8 @@ struct Graphic2 : Tiles {
 
     Cell fetch(int index) const {
         const int offset = row + names[index] * 8;
-        return cell_of(vdp_ram[patterns + (offset & pattern_mask)], vdp_ram[colours + (offset & colour_mask)]);
+        return cell_of(vdp_ram[patterns + (offset & pattern_mask)],
+                       vdp_ram[colours + (offset & colour_mask)]);
     }
 };
 
@@ -226,10 +228,12 @@ struct Yjk : InterleavedBitmap {
         return vdp_ram[even] | vdp_ram[odd] << 8 | vdp_ram[even + 1] << 16 | Cell(vdp_ram[odd + 1]) << 24;
     }
     static void paint(Pixel* target, Cell cell) {
-        const auto& colours = video_wide_clut[(cell & 7) | (cell >> 5 & 070) | (cell >> 10 & 0700) | (cell >> 15 & 07000)];
+        const auto& colours =
+            video_wide_clut[(cell & 7) | (cell >> 5 & 070) | (cell >> 10 & 0700) | (cell >> 15 & 07000)];
         for (int dot = 0; dot < STEP; ++dot) {
             const int y = u8(cell >> 8 * dot) >> 3;
-            paint_dot(target + dot * VDP_DOT, ATTRIBUTES && y & 1 ? video_clut[y >> 1] : colours[y]);
+            const std::array choices = {colours[y], video_clut[y >> 1]}; // too irregular for a branch
+            paint_dot(target + dot * VDP_DOT, choices[ATTRIBUTES ? y & 1 : 0]);
         }
     }
 };

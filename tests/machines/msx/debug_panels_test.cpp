@@ -46,7 +46,7 @@ TEST_F(DebugPanels, TheVdpShowsTheRegistersOfItsGeneration) {
     EXPECT_THAT(panel(0, 6, 14),
                 ElementsAre("VDP: V*S* 11100 [G7]", "    1234:AB   00:1C0", "    0E40000000000000",
                             "    0000000000000002", "C0= 0000000000000000", "+18 0000000021000000",
-                            "005 09000000<77>00C0", "    9F02<0D>00FE00FC00", "    HMMV 000*021-009"));
+                            "005 09000000<77>00C0", "    0000<0D>00FE00FC00", "    HMMV 000*021-009"));
 
     power_on(TYPE_MSX);
     set({{1, 0x10}});
@@ -63,10 +63,10 @@ TEST_F(DebugPanels, TheSecondPageHasTheClockAndTheSoundChips) {
     sccplus_table[SCC_ENABLE] = 0x1F;
     sccplus_table[SCC_DEFORMATION] = 0x20;
     EXPECT_THAT(panel(1, 3, 14),
-                ElementsAre("RTC:  12/31 23:48:59", "    9584326132100 07", "    0000000000000", "    0000000000000",
-                            "    00000000000000<0>0", "PSG:0000000000000000", "1ST 00<0F>000000000000", "",
-                            "2ND-<00>00000000000000", "    0000000000000000", "SCC-0000000000000000",
-                            "20--000000000000001F"));
+                ElementsAre("RTC:  12/31 23:48:59", "    9584326132100 07", "    0000000000000",
+                            "    0000000000000", "    00000000000000<0>0", "PSG:0000000000000000",
+                            "1ST 00<0F>000000000000", "", "2ND-<00>00000000000000", "    0000000000000000",
+                            "SCC-0000000000000000", "20--000000000000001F"));
 }
 
 TEST_F(DebugPanels, TheSecondMemoryIsVideoRam) {
@@ -90,7 +90,8 @@ TEST_F(DebugPanels, TheSheetShowsEachSpriteAsFourPatterns) {
         std::vector<Pixel> view(128 * 76);
         grafx_info(&view[128], 128, 1);
         EXPECT_EQ(view[11 * 128 + 2 * 8], rgb(1, 6, 1));
-        EXPECT_THAT(std::span(view).subspan((12 + 16 + 3) * 128 + 16 + 8, 2), ElementsAre(rgb(7, 7, 7), rgb(5, 1, 1)));
+        EXPECT_THAT(std::span(view).subspan((12 + 16 + 3) * 128 + 16 + 8, 2),
+                    ElementsAre(rgb(7, 7, 7), rgb(5, 1, 1)));
     }
 }
 

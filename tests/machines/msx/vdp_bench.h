@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "cpu/z80/z80_machine.h"
 #include "framework/framework.h"
@@ -52,18 +52,15 @@ protected:
         if (other_colours) session_palette();
         vdp_reset();
         z80_irq = 0;
-        for (int colour = 0; colour < 16; ++colour) send(VDP_PORT_PALETTE, {(colour & 7) << 4 | 5, colour >> 3});
+        for (int colour = 0; colour < 16; ++colour)
+            send(VDP_PORT_PALETTE, {(colour & 7) << 4 | 5, colour >> 3});
         finish_frame();
     }
 
-    static void out(u8 port, int value) { vdp_send(port, u8(value)); }
-    static u8 in(u8 port) { return vdp_recv(port); }
+    static void out(u8 port, int value) { z80_send(port, u8(value)); }
+    static u8 in(u8 port) { return z80_recv(port); }
 
-    static void pass(int ticks) {
-        main_t += ticks;
-        vdp_blit_main(ticks);
-        video_main(ticks);
-    }
+    static void pass(int ticks) { z80_sync(ticks); }
 
     static void send(u8 port, const std::vector<int>& values) {
         for (const int value : values) out(port, value);
@@ -119,11 +116,14 @@ protected:
         std::string digits(count, '?');
         for (std::size_t i = 0; i < count; ++i)
             for (int colour = 0; colour < 16; ++colour) {
-                const Pixel shade = type_id == TYPE_MSX ? video_table_const[colour] : rgb(colour & 7, colour >> 3, 5);
+                const Pixel shade =
+                    type_id == TYPE_MSX ? video_table_const[colour] : rgb(colour & 7, colour >> 3, 5);
                 if (pixel(x + int(i) * stride, line) == shade) digits[i] = "0123456789ABCDEF"[colour];
             }
         return digits;
     }
 
-    static std::string dots(int dot, int line, std::size_t count) { return pixels(LEFT + 2 * dot, line, count, 2); }
+    static std::string dots(int dot, int line, std::size_t count) {
+        return pixels(LEFT + 2 * dot, line, count, 2);
+    }
 };

@@ -1,5 +1,6 @@
 #include <random>
 
+#include "tests/machines/msx/msx.h"
 #include "tests/machines/msx/vdp_bench.h"
 
 namespace {
@@ -13,7 +14,7 @@ struct Poke {
 };
 
 // The border is colour 4 and text colour 15. Colour 0 shows the border's.
-struct Picture {
+struct Scene {
     const char* name;
     Settings settings;
     std::vector<Poke> pokes;
@@ -23,7 +24,7 @@ struct Picture {
 };
 
 // clang-format off
-const Picture PICTURES[] = {
+const Scene SCENES[] = {
     {"GRAPHIC 1 of a TMS9918", {{2, 6}, {3, 0x80}, {4, 1}},
      {{0x1800 + 32, {0x41}}, {0x0800 + 0x41 * 8 + 2, {0xC5}}, {0x2008, {0x92}}},
      106, 10, "44" "9999222222992299" "44", TYPE_MSX},
@@ -72,13 +73,13 @@ const Picture PICTURES[] = {
 // clang-format on
 
 TEST_F(VdpScreen, EachModeDrawsItsPatternAtTheExactPixels) {
-    for (const Picture& picture : PICTURES) {
-        power_on(picture.type);
+    for (const Scene& scene : SCENES) {
+        power_on(scene.type);
         set({{1, 0x40}, {7, 0xF4}, {5, 0x7F}, {6, 7}});
-        set(picture.settings);
-        for (const auto& [address, values] : picture.pokes) poke(address, values);
+        set(scene.settings);
+        for (const auto& [address, values] : scene.pokes) poke(address, values);
         show();
-        EXPECT_EQ(pixels(picture.x, picture.line, picture.expected.size()), picture.expected) << picture.name;
+        EXPECT_EQ(pixels(scene.x, scene.line, scene.expected.size()), scene.expected) << scene.name;
     }
 }
 
@@ -103,8 +104,16 @@ TEST_F(VdpScreen, ALineLooksTheSameInAnyNumberOfPieces) {
     std::mt19937 random(1);
     for (u8& byte : vdp_ram) byte = u8(random());
     const Settings modes[] = {
-        {{0, G1}}, {{0, G2}},   {{0, G4}},   {{0, G5}},   {{0, G6}},   {{0, G7}}, {{0, G7}, {25, 0x19}},
-        {{1, 0x48}}, {{1, 0x50}}, {{0, G3}, {1, 0x50}},
+        {{0, G1}},
+        {{0, G2}},
+        {{0, G4}},
+        {{0, G5}},
+        {{0, G6}},
+        {{0, G7}},
+        {{0, G7}, {25, 0x19}},
+        {{1, 0x48}},
+        {{1, 0x50}},
+        {{0, G3}, {1, 0x50}},
     };
     for (const Settings& mode : modes) {
         set({{0, 0}, {1, 0x42}, {2, 0x3F}, {3, 0xFF}, {4, 3}, {7, 0xF4}, {25, 1}, {26, 5}, {27, 3}});
@@ -114,7 +123,8 @@ TEST_F(VdpScreen, ALineLooksTheSameInAnyNumberOfPieces) {
         for (const int slice : {1, 7, 23}) {
             std::fill(video_row(TOP), video_row(TOP + 384), 0);
             finish_frame(slice);
-            EXPECT_TRUE(std::equal(whole.begin(), whole.end(), video_row(TOP))) << vdp_raster_mode << " " << slice;
+            EXPECT_TRUE(std::equal(whole.begin(), whole.end(), video_row(TOP)))
+                << vdp_raster_mode << " " << slice;
         }
     }
 }
@@ -223,6 +233,23 @@ TEST_F(VdpScreen, ASnapshotPutsTheBeamBackOnItsLine) {
     EXPECT_EQ(session_signal, SESSION_SIGNAL_FRAME);
 }
 
+using VdpProgram = Msx;
+
+// The handler needs a little over 100 T-states to get as far as R#7, which is well into the next line.
+TEST_F(VdpProgram, ItsLineInterruptSplitsEveryFrameInTheSamePlace) {
+    for (const int hertz : {50, 60}) {
+        power_on(msx_own_firmware(TYPE_MSX2, hertz, "split.rom"));
+        run_frames(3);
+        for (int frame = 0; frame < 5; ++frame) {
+            run_frames(1);
+            EXPECT_EQ(video_row(TOP)[LEFT], rgb(1, 1, 7));
+            EXPECT_EQ(video_row(TOP + 2 * 100)[LEFT + 130], rgb(1, 1, 7));
+            EXPECT_EQ(video_row(TOP + 2 * 100)[LEFT + 170], rgb(7, 1, 1));
+            EXPECT_EQ(video_row(TOP + 2 * 191)[LEFT], rgb(7, 1, 1));
+        }
+    }
+}
+
 // ---- Sprites
 
 struct Sprite {
@@ -327,7 +354,8 @@ TEST_F(VdpSprites, OverlapsCollideOrMerge) {
         EXPECT_EQ(status_on_line(100) & 0x20, test.collision ? 0x20 : 0) << test.name;
         EXPECT_EQ(dots(50, 20, 3), test.expected) << test.name;
         if (!test.collision) continue;
-        EXPECT_THAT((std::array{status(3), status(4), status(5), status(6)}), ElementsAre(51 + 12, 0xFE, 20 + 8, 0xFC));
+        EXPECT_THAT((std::array{status(3), status(4), status(5), status(6)}),
+                    ElementsAre(51 + 12, 0xFE, 20 + 8, 0xFC));
         EXPECT_EQ(status(3), 0);
     }
 }
