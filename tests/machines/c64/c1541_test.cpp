@@ -1,0 +1,413 @@
+// The 1541: its VIAs, the serial bus and the head, first register by register and then under the firmware
+// of tests/programs/c64/drive_rom.asm.
+#include "machines/c64/c1541.h"
+
+#include <algorithm>
+#include <random>
+
+#include "framework/helpers/scratch.h"
+#include "machines/c64/d64.h"
+#include "tests/machines/c64/commodore.h"
+#include "tests/support/program.h"
+
+namespace {
+
+constexpr u16 BUS = 0x1800, DISC = 0x1C00, HEAD = 0x1C01;
+constexpr u16 PORT_A = 1, DIRECTION = 2, TIMER = 4, CONTROL = 12, FLAGS = 13, ENABLED = 14;
+constexpr u8 MOTOR = 0x04, LIGHT = 0x10, NO_SYNC = 0x80, READING = 0xEE, WRITING = 0xCE;
+constexpr u16 C64_BUS = 0xDD00, C64_DIRECTION = 0xDD02;
+
+constexpr int IMAGE_SIZE = 174848;
+
+int offset_of(int track, int sector) {
+    while (--track > 0) sector += disc_track_sectors(track);
+    return sector * DISC_SECTOR_SIZE;
+}
+
+class Drive : public Commodore {
+protected:
+    Drive() {
+        session_path.assign(folder.path());
+        folder.write("c1541.rom", read_file(program_path("c64/drive_rom.bin")));
+        EXPECT_EQ(bdos_load("c1541.rom"), 0);
+        poke(C64_BUS, 0x07);
+        poke(C64_DIRECTION, 0x3F);
+        c1541_reset();
+    }
+
+    void insert(bool canwrite) {
+        ASSERT_EQ(disc_open(folder.write("disc.d64", image).c_str(), 0, canwrite), 0);
+        c1541_reset();
+    }
+
+    Bytes ejected_image() const {
+        disc_close(0);
+        return read_file(folder.path("disc.d64"));
+    }
+
+    Bytes image = random_bytes(IMAGE_SIZE);
+};
+
+// ---- The VIAs and the serial bus
+
+TEST_F(Drive, TimerCountsWhetherOrNotItMayInterrupt) {
+    for (const u16 via : {BUS, DISC}) {
+        c1541_reset();
+        m6502_send(via + TIMER, 5);
+        m6502_send(via + TIMER + 1, 0);
+        m6502_send(via + TIMER + 2, 0); // a latch of 256 for the periods that follow
+        m6502_send(via + TIMER + 3, 1);
+        m6502_sync(5);
+        EXPECT_EQ(m6502_recv(via + FLAGS), 0);
+        m6502_sync(11);
+        EXPECT_EQ(m6502_recv(via + FLAGS), 0x40);
+        EXPECT_FALSE(m6502_irq);
+
+        m6502_send(via + ENABLED, 0xC0);
+        EXPECT_EQ(m6502_recv(via + 0x3F0 + FLAGS), 0xC0);
+        m6502_send((via ^ BUS ^ DISC) + FLAGS, 0x7F);
+        EXPECT_TRUE(m6502_irq) << "the other chip cannot lower the line";
+        EXPECT_EQ(m6502_recv(via + TIMER), 246);
+        EXPECT_FALSE(m6502_irq);
+
+        m6502_sync(247);
+        EXPECT_TRUE(m6502_irq);
+        m6502_send(via + ENABLED, 0x7F);
+        EXPECT_FALSE(m6502_irq);
+        EXPECT_EQ(m6502_recv(via + ENABLED), 0x80);
+    }
+}
+
+TEST_F(Drive, BusLinesAreLowWhileEitherEndPullsThem) {
+    struct Case {
+        u8 c64, drive, c64_reads, drive_reads;
+    };
+    m6502_send(BUS + DIRECTION, 0x1A);
+    for (const Case& bus : {
+             Case{0x00, 0x00, 0xC0, 0x00},
+             Case{0x10, 0x00, 0x80, 0x04}, // CLK
+             Case{0x00, 0x08, 0x80, 0x04},
+             Case{0x20, 0x00, 0x40, 0x01}, // DATA
+             Case{0x00, 0x02, 0x40, 0x01},
+             Case{0x08, 0x00, 0x40, 0x81}, // ATN, until the firmware answers
+             Case{0x08, 0x10, 0xC0, 0x80},
+             Case{0x00, 0x10, 0x40, 0x01},
+         }) {
+        SCOPED_TRACE(testing::Message() << +bus.c64 << " against " << +bus.drive);
+        poke(C64_BUS, bus.c64);
+        m6502_send(BUS, bus.drive);
+        EXPECT_EQ(peek(C64_BUS) & 0xC0, bus.c64_reads);
+        EXPECT_EQ(m6502_recv(BUS), bus.drive_reads | bus.drive);
+    }
+    EXPECT_EQ(peek(0xDD0D), 0) << "the drive is not wired to FLAG";
+}
+
+TEST_F(Drive, AtnInterruptsAsItFalls) {
+    m6502_send(BUS + ENABLED, 0x82);
+    poke(C64_BUS, 0x08);
+    m6502_recv(BUS + 15);
+    EXPECT_TRUE(m6502_irq);
+    m6502_recv(BUS + PORT_A);
+    poke(C64_BUS, 0x18);
+    poke(C64_BUS, 0x00);
+    EXPECT_FALSE(m6502_irq);
+    poke(C64_DIRECTION, 0x37); // an input floats high, which pulls the line as well
+    EXPECT_TRUE(m6502_irq);
+}
+
+TEST_F(Drive, AnswersACallMadeDuringItsSelfTest) {
+    run_frames(5);
+    poke(C64_BUS, 0x08);
+    run_frames(20);
+    EXPECT_EQ(peek(C64_BUS) & 0xC0, 0x40);
+    run_frames(40);
+    EXPECT_EQ(peek(C64_BUS) & 0xC0, 0xC0) << "ready for the command";
+}
+
+TEST_F(Drive, StaysOffTheBusWithoutAWholeFirmware) {
+    for (const int size : {16383, 16385}) {
+        folder.write("c1541.rom", Bytes(size, 0xEA));
+        EXPECT_NE(bdos_load("c1541.rom"), 0);
+    }
+    EXPECT_NE(bdos_load("missing.rom"), 0);
+    const u16 pc = m6502_pc;
+    poke(C64_BUS, 0x08);
+    run_frames(1);
+    EXPECT_EQ(peek(C64_BUS) & 0xC0, 0xC0);
+    EXPECT_EQ(m6502_pc, pc);
+}
+
+TEST_F(Drive, GetsSixtyFourCyclesALine) {
+    run_frames(1);
+    m6502_send(BUS + TIMER, 0xFF);
+    m6502_send(BUS + TIMER + 1, 0xFF);
+    run_frames(3);
+    const int left = m6502_recv(BUS + TIMER) | m6502_recv(BUS + TIMER + 1) << 8;
+    EXPECT_NEAR(0xFFFF - left, 3 * 312 * 64, 7);
+}
+
+// ---- The head
+
+class Head : public Drive {
+protected:
+    // What has passed under the head, with sync marks as runs of $FF, and how long it took.
+    struct Stretch {
+        Bytes bytes;
+        int cycles = 0, pulses = 0, syncs = 0;
+    };
+
+    void spin(bool canwrite) {
+        insert(canwrite);
+        m6502_send(DISC + DIRECTION, 0x6F);
+        m6502_send(DISC, MOTOR);
+        m6502_send(DISC + CONTROL, READING);
+    }
+
+    static void step(int halves) {
+        for (int i = 0; i < std::abs(halves); ++i)
+            m6502_send(DISC, MOTOR | ((m6502_recv(DISC) + (halves > 0 ? 1 : 3)) & 3));
+    }
+
+    static Stretch pass(int count) {
+        Stretch stretch;
+        while (count-- > 0) {
+            const bool sync = !(m6502_recv(DISC) & NO_SYNC);
+            m6502_byte_t = 0;
+            stretch.pulses += m6502_byte_ready();
+            stretch.syncs += sync;
+            stretch.cycles += m6502_byte_t;
+            stretch.bytes.push_back(sync ? 0xFF : m6502_recv(HEAD));
+        }
+        return stretch;
+    }
+
+    static void write(u8 byte, int count) {
+        m6502_send(DISC + CONTROL, WRITING);
+        m6502_send(HEAD, byte);
+        const Stretch stretch = pass(count);
+        EXPECT_EQ(stretch.pulses, count);
+        EXPECT_EQ(stretch.syncs, 0);
+        m6502_send(DISC + CONTROL, READING);
+    }
+};
+
+TEST_F(Head, EveryZoneTurnsInAFifthOfASecond) {
+    spin(false);
+    for (const auto& [track, byte_cycles] :
+         {std::pair{1, 26}, {17, 26}, {18, 28}, {24, 28}, {25, 30}, {30, 30}, {31, 32}, {35, 32}}) {
+        SCOPED_TRACE(track);
+        step(2 * (track - disc_track[0]));
+        pass(10);
+        const int length = 200'000 / byte_cycles;
+        const Stretch turn = pass(length);
+        EXPECT_EQ(turn.cycles, length * byte_cycles);
+        EXPECT_EQ(turn.syncs, 10 * disc_track_sectors(track)) << "a lone $FF is data";
+        EXPECT_EQ(turn.pulses, length - turn.syncs);
+        EXPECT_EQ(pass(length).bytes, turn.bytes);
+    }
+}
+
+TEST_F(Head, FindsNothingOffTheTracksAndStopsAtTheFirst) {
+    spin(false);
+    const auto finds_sync = [] { return pass(1000).syncs > 0; };
+    step(-7);
+    EXPECT_TRUE(finds_sync());
+    step(1);
+    EXPECT_FALSE(finds_sync());
+    step(1);
+    EXPECT_TRUE(finds_sync());
+    EXPECT_EQ(disc_track[0], 2);
+    step(68);
+    EXPECT_FALSE(finds_sync());
+    step(-2);
+
+    m6502_send(DISC + CONTROL, READING & ~2);
+    EXPECT_EQ(pass(100).pulses, 0);
+    m6502_send(DISC + CONTROL, READING);
+    m6502_send(DISC, m6502_recv(DISC) & ~MOTOR);
+    EXPECT_FALSE(finds_sync());
+    m6502_send(DISC, m6502_recv(DISC) | MOTOR);
+    EXPECT_TRUE(finds_sync());
+    disc_close(0);
+    EXPECT_FALSE(finds_sync());
+}
+
+// Before formatting a track, the firmware writes half of it as one sync mark and times the halves.
+TEST_F(Head, KeepsWhateverIsWrittenUnlessTheDiscIsProtected) {
+    for (const bool canwrite : {false, true}) {
+        spin(canwrite);
+        write(0xFF, 14240);
+        write(0x55, 4000);
+        step(2);
+        step(-2);
+        EXPECT_NEAR(pass(7692).syncs, canwrite ? 3692 : 210, 1);
+        EXPECT_EQ(ejected_image(), image) << "none of that is a sector";
+    }
+}
+
+TEST_F(Head, SurvivesRandomAccesses) {
+    spin(true);
+    std::mt19937 random(1);
+    for (int i = 0; i < 100'000; ++i) {
+        m6502_send(u16(0x1000 + random() % 0x1000), u8(random()));
+        m6502_recv(u16(0x1000 + random() % 0xB000));
+        m6502_sync(int(random() % 32));
+        pass(int(random() % 8));
+        if (i % 1000 == 0) {
+            disc_track[0] = u8(random());
+            c1541_restore();
+        }
+    }
+    EXPECT_EQ(ejected_image(), image);
+}
+
+// ---- Under the firmware
+
+class Firmware : public Drive {
+protected:
+    static constexpr u8 READ = 0x80, WRITE = 0x90, BUMP = 0xC0, FORMAT = 0xF0;
+    static constexpr u8 DONE = 1, NO_HEADER = 2, NO_SYNC_FOUND = 3, PROTECTED = 8;
+    static constexpr u16 JOB = 0, TRACK = 1, SECTOR = 2, ID = 3, LIGHT_CHANGES = 5, BUFFER = 0x300;
+
+    static void run_milliseconds(int count) {
+        for (int slot = 0; slot < count * 1000 / 16; ++slot) m6510_62500hz_disc();
+    }
+
+    void start_up(bool canwrite) {
+        insert(canwrite);
+        run_milliseconds(1000);
+    }
+
+    static int run_job(u8 job, int track, int sector) {
+        c1541_mem[JOB] = job;
+        c1541_mem[TRACK] = u8(track);
+        c1541_mem[SECTOR] = u8(sector);
+        for (int waited = 0; waited < 3000 && c1541_mem[JOB] == job; ++waited) run_milliseconds(1);
+        return c1541_mem[JOB];
+    }
+
+    static Bytes buffer() { return Bytes(&c1541_mem[BUFFER], &c1541_mem[BUFFER + DISC_SECTOR_SIZE]); }
+
+    Bytes sector_in_image(int track, int sector) const {
+        const auto first = image.begin() + offset_of(track, sector);
+        return Bytes(first, first + DISC_SECTOR_SIZE);
+    }
+
+    // Puts new bytes into the drive's buffer, and into some sectors of the image that we expect.
+    void prepare_write(int track, int sector, int count = 1) {
+        const Bytes bytes = random_bytes(DISC_SECTOR_SIZE, u32(offset_of(track, sector) + 2));
+        std::ranges::copy(bytes, &c1541_mem[BUFFER]);
+        while (count-- > 0) std::ranges::copy(bytes, &image[offset_of(track, sector++)]);
+    }
+
+    static constexpr std::pair<int, int> PLACES[]{{18, 0}, {35, 16}, {1, 20}, {25, 17},
+                                                  {17, 0}, {24, 18}, {31, 3}};
+};
+
+TEST_F(Firmware, StepsAndReadsInEveryZone) {
+    start_up(false);
+    for (const auto& [track, sector] : PLACES) {
+        ASSERT_EQ(run_job(READ, track, sector), DONE) << track;
+        EXPECT_EQ(buffer(), sector_in_image(track, sector)) << track;
+    }
+    EXPECT_EQ(run_job(READ, 18, 19), NO_HEADER);
+    EXPECT_EQ(run_job(BUMP, 0, 0), DONE);
+    EXPECT_EQ(disc_track[0], 1);
+    EXPECT_EQ(run_job(WRITE, 1, 0), PROTECTED);
+    disc_close(0);
+    EXPECT_EQ(run_job(READ, 1, 0), NO_SYNC_FOUND);
+}
+
+TEST_F(Firmware, WritesAndVerifiesWithoutHarmToTheNeighbours) {
+    start_up(true);
+    for (const auto& [track, sector] : PLACES) {
+        for (int again = 0; again < 2; ++again) {
+            prepare_write(track, sector);
+            ASSERT_EQ(run_job(WRITE, track, sector), DONE) << track;
+        }
+        const int next = (sector + 1) % disc_track_sectors(track);
+        ASSERT_EQ(run_job(READ, track, next), DONE) << track;
+        EXPECT_EQ(buffer(), sector_in_image(track, next)) << track;
+    }
+    EXPECT_EQ(ejected_image(), image);
+}
+
+TEST_F(Firmware, FormatsTracksWithANewId) {
+    start_up(true);
+    run_job(BUMP, 0, 0);
+    for (const int track : {1, 18, 35}) {
+        const int sectors = disc_track_sectors(track);
+        prepare_write(track, 0, sectors);
+        c1541_mem[ID] = 'N';
+        ASSERT_EQ(run_job(FORMAT, track, sectors), DONE);
+    }
+    c1541_mem[ID] = 0;
+    prepare_write(18, 0);
+    EXPECT_EQ(run_job(WRITE, 18, 0), DONE);
+    EXPECT_EQ(c1541_mem[ID], 'N');
+    EXPECT_EQ(run_job(READ, 1, 0), DONE) << "the last sector has not run over the first";
+    EXPECT_EQ(ejected_image(), image);
+}
+
+TEST_F(Firmware, NoticesEveryChangeOfDisc) {
+    start_up(false);
+    const std::string other = folder.write("other.d64", random_bytes(IMAGE_SIZE, 7));
+    image = read_file(other);
+    for (const bool canwrite : {false, true, true, false}) {
+        c1541_mem[LIGHT_CHANGES] = 0;
+        disc_open(other.c_str(), 0, canwrite);
+        run_milliseconds(200);
+        EXPECT_GE(c1541_mem[LIGHT_CHANGES], 2);
+        EXPECT_EQ(bool(m6502_recv(DISC) & LIGHT), canwrite);
+    }
+    EXPECT_EQ(run_job(READ, 5, 5), DONE);
+    EXPECT_EQ(buffer(), sector_in_image(5, 5));
+}
+
+// ---- From end to end: the free C64 firmware runs a program of three tracks, which then writes a sector
+
+class DiscAutorun : public Drive {
+protected:
+    static constexpr int BASIC_START = 0x0801, PAGE_SAVED = 0x3800, FRAMES = 2500;
+
+    DiscAutorun() {
+        const Bytes filling = random_bytes(13000);
+        file.insert(file.end(), filling.begin(), filling.end());
+        program.folder.write("game", file);
+        program.folder.run("cc1541 -q -r 16 -w game disc.d64");
+        program.install_free_firmware();
+        program.install(program_path("c64/drive_rom.bin"), "c1541.rom");
+        image = read_file(path);
+    }
+
+    ByteView contents() const { return ByteView(file).subspan(2); } // after the load address
+
+    Program program{"tolvin"};
+    const std::string path = program.folder.path("disc.d64");
+    Bytes file = read_file(program_path("c64/disc_program.prg"));
+};
+
+TEST_F(DiscAutorun, LoadsByteForByte) {
+    constexpr int GREEN = 5;
+    ASSERT_EQ(bios_load(program.folder.path("c64en.rom").c_str()), 0);
+    ASSERT_EQ(any_load(path.c_str(), true), 0);
+    int frames = 0;
+    for (; frames < FRAMES && peek(0xD020) % 16 != GREEN; ++frames) run_frames(1);
+    EXPECT_LT(frames, FRAMES);
+    EXPECT_EQ(Bytes(&mem_ram[BASIC_START], &mem_ram[BASIC_START + contents().size()]),
+              Bytes(contents().begin(), contents().end()));
+}
+
+TEST_F(DiscAutorun, ChangesOneSectorOfTheFileAndOnlyIfItMay) {
+    const Script script = Script().wait(FRAMES);
+    EXPECT_EQ(program.run({path}, script).exit_code, 0);
+    EXPECT_EQ(read_file(path), image) << "discs are read-only by default";
+
+    program.configure("unit 0\n");
+    EXPECT_EQ(program.run({path}, script).exit_code, 0);
+    std::ranges::copy(contents().subspan(PAGE_SAVED - BASIC_START, DISC_SECTOR_SIZE),
+                      &image[offset_of(33, 16)]);
+    EXPECT_EQ(read_file(path), image);
+}
+
+} // namespace
