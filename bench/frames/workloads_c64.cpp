@@ -14,8 +14,17 @@ std::vector<std::string> filtered(Program& program) {
     return busy(program);
 }
 
+// The drive's processor goes on running once the program has loaded.
+std::vector<std::string> from_disc(Program& program) {
+    program.install(program_path("c64/c1541.rom"), "c1541.rom");
+    program.install(busy(program).front(), "busy");
+    program.folder.run("cc1541 -q -w busy busy.d64");
+    return {"busy.d64"};
+}
+
 constexpr Workload WORKLOADS[] = {
     {"tolvin", "32 sprites over scrolling text", busy, PROGRAM_STARTED},
+    {"tolvin", "loaded from a disc", from_disc, PROGRAM_STARTED},
     {"tolvin", "all video filters", filtered, PROGRAM_STARTED},
 };
 
