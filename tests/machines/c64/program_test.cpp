@@ -1,0 +1,174 @@
+// tolvin as its user meets it: the command line, the configuration file, the keyboard and the dialogs.
+#include "tests/support/program.h"
+
+#include <gmock/gmock.h>
+
+#include "machines/c64/menu.h"
+#include "machines/common/commands.h"
+#include "tests/machines/c64/media.h"
+#include "tests/machines/menu_user.h"
+
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+
+constexpr Pixel RED = 0xAF2A2A, GREEN = 0x4AC64A, BLUE = 0x3739C4, YELLOW = 0xE4ED4E;
+
+Pixel border(const Capture& window) {
+    return window.at(5, 5);
+}
+
+class Tolvin : public testing::Test, protected ScriptedMenuUser {
+protected:
+    Tolvin() : ScriptedMenuUser(session_menudata()) {
+        program.folder.write("c64en.rom", free_firmware());
+        program.install(program_path("c64/colours.prg"), "colours.prg");
+    }
+
+    Program program{"tolvin"};
+};
+
+TEST_F(Tolvin, AProgramOnTheCommandLineRunsAndHearsRestore) {
+    script.wait(100).capture("running").press(SDL_SCANCODE_END).wait(5).capture("restored");
+    const Outcome run = program.run({"colours.prg"}, script);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(border(run["running"]), RED);
+    EXPECT_EQ(border(run["restored"]), GREEN);
+    EXPECT_EQ(run.sound_between("running", "restored").left.size(),
+              882 * (run["restored"].frames - run["running"].frames));
+}
+
+TEST_F(Tolvin, EveryKeyTypesItsCharacter) {
+    script.wait(100).press(SDL_SCANCODE_HOME, KMOD_SHIFT, 3);
+    script.type("abcdefghijklmnopqrstuvwxyz 1234567890`-=[];'\\,./!x")
+        .press(SDL_SCANCODE_BACKSPACE, KMOD_NONE, 3);
+    for (const SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT,
+                                   SDL_SCANCODE_LEFT, SDL_SCANCODE_INSERT, SDL_SCANCODE_DELETE})
+        script.press(key, KMOD_NONE, 3);
+    choose(MENU_STRICT_SNAPSHOTS);
+    save_as(MENU_SAVE_SNAPSHOT, "typed");
+    program.run({}, script);
+
+    constexpr int SCREEN_IN_FILE = 256 + 512 + 0x400;
+    std::string screen = read_text(program.folder.path("typed.s64")).substr(SCREEN_IN_FILE, 52);
+    for (char& code : screen) code = code < ' ' ? char(code + '@') : code;
+    EXPECT_EQ(screen,
+              "ABCDEFGHIJKLMNOPQRSTUVWXYZ 1234567890_+-@*:;=,./! \\^"); // the pound and the arrows as ASCII
+}
+
+TEST_F(Tolvin, ASnapshotTakesItsReuIntoANewProcess) {
+    script.wait(100);
+    save_as(MENU_SAVE_SNAPSHOT, "banks");
+    program.run({"-k4", "colours.prg"}, script);
+
+    script = Script().wait(5).capture("loaded").press(SDL_SCANCODE_END).wait(60).capture("checked");
+    choose(MENU_LOAD_LAST_SNAPSHOT);
+    const Outcome run = program.run({"-k0", "banks.s64"}, script.wait(5).capture("again"));
+    EXPECT_EQ(border(run["loaded"]), RED);
+    EXPECT_EQ(border(run["checked"]), YELLOW);
+    EXPECT_EQ(border(run["again"]), RED);
+    EXPECT_THAT(run.title(), HasSubstr(":320K REU"));
+}
+
+TEST_F(Tolvin, ItDoesNotStartAfterAMistakeOrWithoutFirmware) {
+    for (const char* argument : {"-q", "-k7", "-kA", "-c", "-", "no such file"}) {
+        const Outcome run = program.run({argument});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_THAT(run.output, HasSubstr("usage: tolvin [option..] [file..]\n"));
+        EXPECT_THAT(run.output, HasSubstr("  -k6\t2112K RAM\n  -o/O\t"));
+    }
+    program.folder.write("c64en.rom", Bytes(100));
+    const Outcome run = program.run({});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "error: Cannot load firmware!\n");
+}
+
+TEST_F(Tolvin, TheConfigurationSurvivesAndOptionsOverrideIt) {
+    const auto configuration = [&] { return read_text(program.folder.path(".tolvinrc")); };
+    program.run({});
+    EXPECT_THAT(configuration(), testing::StartsWith("type 3\nsid1 0\nbank 0\nunit 1\nmisc 1\nsids 1\n"
+                                                     "file \nsnap \ntape \ndisc \nbios \ncart \nrgbs \n"
+                                                     "vjoy 5251504F1D\npalette 2\ncasette 2\ndebug 0\n"));
+
+    const std::string changed = "type 1\nsid1 2\nbank D\nunit 6\nmisc 2\nsids 8\n"
+                                "file /f\nsnap /s\ntape /t\ndisc /d\nbios /b\ncart /c\nrgbs /r\n"
+                                "vjoy 0405060708\npalette 4\ncasette 5\ndebug 7\n";
+    program.configure(changed + "BANK F\n");
+    script.wait(2);
+    EXPECT_THAT(program.run({}, script).title(), HasSubstr(":2112K GEO 6581x3"));
+    EXPECT_THAT(configuration(), testing::StartsWith(changed));
+
+    EXPECT_THAT(program.run({"-GpK"}, script).title(), HasSubstr("64:64K REU 8580x3"));
+    program.configure("sids B\n");
+    EXPECT_THAT(program.run({"-gPk2"}, script).title(), HasSubstr(":192K GEO 6581x1"));
+}
+
+TEST_F(Tolvin, MediaAreMarkedWhileTheyAreIn) {
+    program.folder.write("z.tap", tap_file(1, Bytes(100, 50)));
+    program.folder.write("z.crt", crt_file(0, 1, 1, 1));
+    const struct {
+        int insert, remove;
+        const char* created;
+        const char *key, *path;
+    } cases[] = {
+        {MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.d64"},
+        {MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/a.d64"},
+        {MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/z.tap"},
+        {MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "b", "tape", "/b.tap"},
+        {MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.crt"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        program.configure("");
+        script = {};
+        capture_menu(0, "before");
+        if (test.created)
+            save_as(test.insert, test.created);
+        else
+            open_last(test.insert);
+        capture_menu(0, "in");
+        choose(test.remove);
+        capture_menu(0, "after");
+
+        const Outcome run = program.run({}, script);
+        const auto marks = [&](const char* name) { return run[name].crop(14, 42, 16, 260); };
+        EXPECT_NE(marks("in"), marks("before"));
+        EXPECT_EQ(marks("after"), marks("before"));
+        EXPECT_THAT(program.setting(test.key), EndsWith(test.path));
+    }
+}
+
+TEST_F(Tolvin, AProgramFromTheCartridgeDialogWaitsForRun) {
+    open_last(MENU_INSERT_CARTRIDGE);
+    script.wait(100).capture("placed").type("run\n").wait(20).capture("running");
+    choose(MENU_RESET);
+    const Outcome run = program.run({}, script.wait(100).capture("reset"));
+    EXPECT_EQ(border(run["placed"]), BLUE);
+    EXPECT_EQ(border(run["running"]), RED);
+    EXPECT_EQ(border(run["reset"]), BLUE);
+}
+
+TEST_F(Tolvin, HighRamAndPalettesComeThroughTheirDialogs) {
+    const Bytes memory = random_bytes(64 * KB);
+    program.folder.write("in.reu", memory);
+    std::string palette;
+    for (int colour = 0; colour < 16; ++colour) palette += "12 34 56\n";
+    program.folder.write("flat.vpl", palette);
+
+    script.wait(100);
+    open_last(MENU_GET_HIGH_RAM);
+    save_as(MENU_PUT_HIGH_RAM, "out.reu");
+    open_last(MENU_CUSTOM_PALETTE);
+    script.wait(5).capture("custom");
+    choose(MENU_RESET_PALETTE);
+    script.wait(5).capture("standard").drop(program.folder.path("flat.vpl")).wait(5).capture("dropped");
+
+    const Outcome run = program.run({"-k1"}, script);
+    EXPECT_TRUE(read_file(program.folder.path("out.reu")) == memory);
+    EXPECT_EQ(border(run["custom"]), 0x123456u);
+    EXPECT_EQ(border(run["standard"]), BLUE);
+    EXPECT_EQ(border(run["dropped"]), 0x123456u);
+}
+
+} // namespace
