@@ -34,9 +34,11 @@ psg     out (PSG_SELECT),a
         ld hl,WRITING           ; the firmware makes a varied picture
         call point
         ld hl,0
+        ld d,128
 fill    otir
-        bit 7,h
-        jr z,fill
+        res 3,h                 ; its first 2 KB over and over, as the rest is mostly empty
+        dec d
+        jr nz,fill
 
         if MODE != GRAPHIC2
         ld e,0
