@@ -41,7 +41,8 @@ void show_mapper() {
     } else if (cart_misc == CART_NEO_8K) {
         debug_printf(0, HEADING, "1:");
         for (int i = 0; i < 6; ++i)
-            debug_printf(0, HEADING + 2 + 3 * i, "%c%02X", debug_bigshiny(cart_bank[i] >> 8), u8(cart_bank[i]));
+            debug_printf(0, HEADING + 2 + 3 * i, "%c%02X", debug_bigshiny(cart_bank[i] >> 8),
+                         u8(cart_bank[i]));
     } else {
         debug_printf(0, HEADING, "%c:--", debug_bigdigit(cart_misc));
         for (int i = 0; i < 4; ++i)
@@ -51,16 +52,16 @@ void show_mapper() {
 
 void show_memory() {
     show_mapper();
-    debug_printf(1, VALUES, "PIO%c %02X:%02X:%02X:%02X", debug_sign(cart_is_inserted()), pio_port_a, pio_port_b,
-                 pio_port_c, pio_control);
-    debug_printf(2, VALUES, "RAM%c %02X:%02X:%02X:%02X", ram_map ? '+' : '-', ram_cfg[0], ram_cfg[1], ram_cfg[2],
-                 ram_cfg[3]);
+    debug_printf(1, VALUES, "PIO%c %02X:%02X:%02X:%02X", debug_sign(cart_is_inserted()), pio_port_a,
+                 pio_port_b, pio_port_c, pio_control);
+    debug_printf(2, VALUES, "RAM%c %02X:%02X:%02X:%02X", ram_map ? '+' : '-', ram_cfg[0], ram_cfg[1],
+                 ram_cfg[2], ram_cfg[3]);
 }
 
 // ---- The first page: kanji ROM, disc interface and VDP
 
 void show_interfaces() {
-    const char levels = kanji_rom[0] ? '-' : kanji_rom[kanji_rom.size() / 2] ? '1' : '2';
+    const char levels = kanji_rom[0] ? '-' : kanji_has_jis2() ? '2' : '1';
     debug_printf(3, HEADING, "    IO:%02X JIS%c:%05X", ioctl_flags, levels, kanji_p & 0x3FFFF);
     debug_printf(4, HEADING, "DSK:");
     debug_printf(5, VALUES, "%02X%02X%02X--%02X%02X-- %c", diskette_command, diskette_track, diskette_sector,
@@ -102,8 +103,8 @@ void show_vdp() {
     debug_printf(6, HEADING, "VDP: V%cS%c %d%d%d%d%d [%s]", debug_sign(vdp_table[VDP_MODE1] & R1_DISPLAY),
                  debug_sign(!(vdp_table[VDP_MODE8] & R8_NO_SPRITES)), digit(MODE_M5), digit(MODE_M4),
                  digit(MODE_M3), digit(MODE_M2), digit(MODE_M1), mode_name(mode));
-    debug_printf(7, VALUES, "%04X:%02X   %02X:%03X", vdp_where, vdp_latch, u8(video_pos_x / VDP_HALF_DOTS_PER_TICK),
-                 vdp_raster & 0x1FF);
+    debug_printf(7, VALUES, "%04X:%02X   %02X:%03X", vdp_where, vdp_latch,
+                 u8(video_pos_x / VDP_HALF_DOTS_PER_TICK), vdp_raster & 0x1FF);
     if (type_id == TYPE_MSX) {
         debug_hexrow(8, VALUES, ByteView(vdp_table).first(8));
         debug_printf(9, VALUES, "STATUS: %02X", vdp_state[VDP_STATUS0]);
@@ -123,9 +124,11 @@ void show_vdp() {
 void show_clock() {
     const auto digit = [](int index) { return cmos_table[index] & 15; };
     const auto field = [digit](int units) { return digit(units + 1) << 4 | digit(units); };
-    debug_printf(3, HEADING, "RTC:  %02X/%02X %02X:%02X:%02X", field(CMOS_MONTH), field(CMOS_DAY), field(CMOS_HOUR), field(CMOS_MINUTE), field(CMOS_SECOND));
+    debug_printf(3, HEADING, "RTC:  %02X/%02X %02X:%02X:%02X", field(CMOS_MONTH), field(CMOS_DAY),
+                 field(CMOS_HOUR), field(CMOS_MINUTE), field(CMOS_SECOND));
     for (int index = 0; index < CMOS_REGISTERS; ++index) {
-        const int block = std::min(index / CMOS_BLOCK_SIZE, CMOS_BLOCKS - 1), column = VALUES + index - block * CMOS_BLOCK_SIZE;
+        const int block = std::min(index / CMOS_BLOCK_SIZE, CMOS_BLOCKS - 1),
+                  column = VALUES + index - block * CMOS_BLOCK_SIZE;
         debug_printf(4 + block, column, "%X", digit(index));
         if (index == cmos_index) debug_hilight(4 + block, column, 1);
     }
@@ -160,7 +163,8 @@ void draw_sprite(Pixel* corner, int stride, int sprite, Pixel paper) {
     for (int y = 0; y < SHEET_SPRITE; ++y) {
         const Pixel ink = video_clut[vdp_sprite_colour(sprite, y) & 15];
         for (int half = 0; half < 2; ++half)
-            grafx_draw_bits(corner + y * stride + half * 8, vdp_byte(pattern + half * SHEET_SPRITE + y), paper, ink);
+            grafx_draw_bits(corner + y * stride + half * 8, vdp_byte(pattern + half * SHEET_SPRITE + y),
+                            paper, ink);
     }
 }
 

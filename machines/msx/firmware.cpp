@@ -56,7 +56,7 @@ void lay_out(ByteView image) {
 
 // A line is as long at either rate.
 void follow_frame_rate() {
-    const bool sixty_hertz = session_ntsc(!(bios_region() & REGION_50_HZ));
+    const bool sixty_hertz = session_ntsc(!bios_is_50_hz());
     LINES_PER_FRAME = sixty_hertz ? VDP_LINES_60_HZ : VDP_LINES_50_HZ;
     TICKS_PER_FRAME = LINES_PER_FRAME * VDP_LINE_TICKS;
     TICKS_PER_SECOND = TICKS_PER_FRAME * VIDEO_PLAYBACK;

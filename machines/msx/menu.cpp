@@ -160,9 +160,10 @@ void describe_machine() {
     constexpr int SEGMENT_KILOBYTES = SLOT_PAGE_SIZE / KB;
     constexpr double MEGAHERTZ = 3.6;
 
-    const char* region = bios_region() & REGION_50_HZ ? "PAL" : bios_is_japanese() ? "JPN" : "USA";
+    const char* region = bios_is_50_hz() ? "PAL" : bios_is_japanese() ? "JPN" : "USA";
     session_info.format("%d:%dK %s %s %0.1fMHz", (ram_dirty + 1) * SEGMENT_KILOBYTES,
-                        (ram_bit + 1) * SEGMENT_KILOBYTES, MODELS[type_id], region, MEGAHERTZ * (1 << multi_t));
+                        (ram_bit + 1) * SEGMENT_KILOBYTES, MODELS[type_id], region,
+                        MEGAHERTZ * (1 << multi_t));
 }
 
 } // namespace

@@ -10,6 +10,12 @@
 inline std::array<u8, 256 * KB> kanji_rom;
 inline std::array<u8, 32 * KB> disc_rom;
 
+// Each half of the kanji font begins with a blank character.
+inline constexpr u32 KANJI_JIS2 = 0x20000;
+inline bool kanji_has_jis2() {
+    return kanji_rom[KANJI_JIS2] == 0;
+}
+
 // Without a file, just enough of one for programs to find the chip.
 inline std::array<u8, 16 * KB> opll_rom;
 

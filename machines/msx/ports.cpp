@@ -9,10 +9,10 @@
 #include "machines/common/machine.h"
 #include "machines/msx/autorun.h"
 #include "machines/msx/cmos.h"
-#include "machines/msx/optional_roms.h"
 #include "machines/msx/firmware.h"
 #include "machines/msx/keyboard.h"
 #include "machines/msx/opll.h"
+#include "machines/msx/optional_roms.h"
 #include "machines/msx/raster.h"
 #include "machines/msx/sound.h"
 #include "machines/msx/tape_traps.h"
@@ -110,11 +110,7 @@ u8 psg_port_recv() {
 
 // ---- The kanji ROM: two halves of 4096 characters, each of 32 bytes
 
-constexpr u32 KANJI_BYTE = 0x1F, KANJI_LOW = 0x3F << 5, KANJI_HIGH = 0x3F << 11, KANJI_JIS2 = 0x20000;
-
-bool kanji_has_jis2() {
-    return kanji_rom[KANJI_JIS2] == 0;
-}
+constexpr u32 KANJI_BYTE = 0x1F, KANJI_LOW = 0x3F << 5, KANJI_HIGH = 0x3F << 11;
 
 void kanji_send_low(u32 half, u8 value) {
     kanji_p = half | (kanji_p & KANJI_HIGH) | (value << 5 & KANJI_LOW);

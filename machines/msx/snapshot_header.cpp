@@ -139,7 +139,7 @@ SnapHeader snap_make_header() {
     std::ranges::copy(SIGNATURE, header.begin());
     if (snap_extended) header[VERSION] = '2';
     header[MACHINE] = type_id | (bios_region() & REGION_DATE_ORDER ? MACHINE_DATE_ORDER : 0) |
-                      (bios_region() & REGION_50_HZ ? MACHINE_50_HZ : 0);
+                      (bios_is_50_hz() ? MACHINE_50_HZ : 0);
 
     for (const Field& field : FIELDS)
         if (type_id >= field.first_generation) std::copy_n(field.bytes, field.size, &header[field.offset]);
