@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cpu/z80/machine_cpc.h"
+#include "cpu/z80/opcodes.h"
 #include "cpu/z80/slice.h"
 #include "devices/dandanator/card.h"
 
@@ -80,9 +81,11 @@ inline void bus_end_port(Slice& slice, u16) {
 }
 
 inline bool bus_is_sound_port(u16 port) {
-    return !(port & 0x0900);
+    constexpr u16 A11 = 0x0800, A8 = 0x0100; // both low: the PPI's ports A and C, which drive the PSG
+    return !(port & (A11 | A8));
 }
 
+// One microsecond, where aligning its five T-states would make two.
 inline void bus_repeat_output(Slice& slice) {
     ++slice.clock;
 }
@@ -94,12 +97,14 @@ inline void bus_acknowledge_cycle(Slice& slice) {
 
 // Only the Plus drives the bus, with a code for the source in the low bits.
 inline u8 bus_interrupt_vector(const Slice& slice) {
-    if (type_id < TYPE_PLUS) return 0xFF;
-    const u8 base = plus_bank[PLUS_BANK_IVR] & 0xF8;
-    if (z80_irq & Z80_IRQ_RASTER) return base + (slice.pc & 0x2000 ? 6 : plus_8k_bug);
-    if (z80_irq & Z80_IRQ_DMA2) return base;
-    if (z80_irq & Z80_IRQ_DMA1) return base + 2;
-    return z80_irq & Z80_IRQ_DMA0 ? base + 4 : base;
+    constexpr u8 BASE_BITS = 0xF8, FROM_DMA2 = 0, FROM_DMA1 = 2, FROM_DMA0 = 4, FROM_RASTER = 6;
+    constexpr u16 A13 = 0x2000;
+    if (type_id < TYPE_PLUS) return BUS_UNDRIVEN;
+    const u8 base = plus_bank[PLUS_BANK_IVR] & BASE_BITS;
+    if (z80_irq & Z80_IRQ_RASTER) return base + (slice.pc & A13 ? FROM_RASTER : plus_8k_bug);
+    if (z80_irq & Z80_IRQ_DMA2) return base + FROM_DMA2;
+    if (z80_irq & Z80_IRQ_DMA1) return base + FROM_DMA1;
+    return z80_irq & Z80_IRQ_DMA0 ? base + FROM_DMA0 : base;
 }
 
 inline bool bus_captures_print(Slice&) {
@@ -119,21 +124,16 @@ inline bool bus_ignores_q() {
 // A command is LD (IY+d),B, C or A behind two more FD prefixes. It fills a latch, the first half of
 // dandanator_cfg, which dandanator_update copies to the second half to take effect.
 
-inline constexpr int CARD_LATCH_SIZE = 4;
-inline constexpr int CARD_FLASH = 0, CARD_SETUP = 1, CARD_ZONE0 = 2, CARD_ZONE1 = 3;
-inline constexpr u8 CARD_SELECTS_SETUP = 0x80, CARD_WAITS_FOR_RET = 0x40, CARD_DISCONNECTED = 0x20;
-
 inline bool card_listens() {
     return !(dandanator_cfg[CARD_LATCH_SIZE + CARD_SETUP] & CARD_DISCONNECTED);
 }
 
 inline void card_command(int register_code) {
-    constexpr int B = 0, C = 1, A = 7;
-    if (register_code == B)
+    if (register_code == Z80_CODE_B)
         dandanator_cfg[CARD_ZONE0] = z80_b();
-    else if (register_code == C)
+    else if (register_code == Z80_CODE_C)
         dandanator_cfg[CARD_ZONE1] = z80_c();
-    else if (register_code == A)
+    else if (register_code == Z80_CODE_A)
         dandanator_cfg[z80_a() & CARD_SELECTS_SETUP ? CARD_SETUP : CARD_FLASH] = z80_a();
     else
         return;
@@ -159,7 +159,7 @@ void bus_notice(Slice& slice, [[maybe_unused]] u16 detail) {
         z80_low(z80_iff) = z80_high(z80_iff);
     } else if constexpr (EVENT == Event::LONE_PREFIX) {
         // A command that began with this prefix would end four bytes further on.
-        if (detail != 0xFD) return;
+        if (detail != Z80_PREFIX_IY) return;
         dandanator_trap = dandanator_temp;
         dandanator_temp = slice.pc + 4;
     } else if constexpr (EVENT == Event::STORED_INDEXED) {

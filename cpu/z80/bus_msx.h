@@ -8,7 +8,7 @@
 inline constexpr bool BUS_HAS_NMI = false;
 inline constexpr bool BUS_IDLES_IN_HALT = false;
 
-inline constexpr int MSX_FETCH = 5, MSX_MEMORY = 3, MSX_PORT = 4; // T-states of a cycle
+inline constexpr int MSX_FETCH = 5, MSX_MEMORY = 3, MSX_PORT = 4, MSX_ACKNOWLEDGE = 8; // T-states of a cycle
 
 inline void bus_reset() {}
 inline void bus_publish(const Slice&) {}
@@ -59,7 +59,8 @@ void bus_begin_port(Slice& slice, u16) {
 inline void bus_end_port(Slice&, u16) {}
 
 inline bool bus_is_sound_port(u16 port) {
-    return !(port & 0x54);
+    constexpr u16 A6 = 0x40, A4 = 0x10, A2 = 0x04; // all low: the PSG and the key click, among others
+    return !(port & (A6 | A4 | A2));
 }
 
 inline void bus_repeat_output(Slice& slice) {
@@ -67,13 +68,14 @@ inline void bus_repeat_output(Slice& slice) {
 }
 
 inline void bus_acknowledge_cycle(Slice& slice) {
-    slice.clock += 8;
+    slice.clock += MSX_ACKNOWLEDGE;
 }
 
 inline u8 bus_interrupt_vector(const Slice&) {
-    return 0xFF;
+    return BUS_UNDRIVEN;
 }
 
+// Three kinds of undocumented instruction cost more or less than their cycles add up to.
 template <Event EVENT>
 void bus_notice(Slice& slice, u16) {
     if constexpr (EVENT == Event::HALTED) {

@@ -94,19 +94,21 @@ inline void bus_end_port(Slice& slice, u16 port) {
 }
 
 inline bool bus_is_sound_port(u16 port) {
-    return port & 0x03;
+    constexpr u16 A1 = 0x02, A0 = 0x01; // either high: the beeper, the AY and the DACs, among others
+    return port & (A1 | A0);
 }
 
 inline void bus_repeat_output(Slice& slice) {
     bus_idle<5>(slice, z80_bc);
 }
 
+// The ULA does not hold it up.
 inline void bus_acknowledge_cycle(Slice& slice) {
     slice.clock += 7;
 }
 
 inline u8 bus_interrupt_vector(const Slice&) {
-    return 0xFF;
+    return BUS_UNDRIVEN;
 }
 
 inline u8 bus_zero_output() {
@@ -206,8 +208,7 @@ void bus_notice(Slice& slice, [[maybe_unused]] u16 address) {
         if (--dandanator_trap == 0) [[unlikely]]
             card_close_group(slice);
     } else if constexpr (EVENT == Event::ENABLED_INTERRUPTS) {
-        for (int group = 0; group <= CARD_LAST_GROUP >> 1; ++group) dandanator_cfg[group] = 0;
-        dandanator_temp = 0;
+        dandanator_drop_command();
     } else if constexpr (EVENT == Event::PLAIN_RETURN) {
         card_notice_return(slice);
     }

@@ -18,6 +18,13 @@ inline std::array<u8, Z80_PAGES> mmu_bit;
 // Replaces the plain store, right after a z80_sync.
 void z80_trap(u16 address, u8 value);
 
+// ---- The Dandanator
+
+// The first half of dandanator_cfg latches its commands, and the second is the copy in force.
+inline constexpr int CARD_LATCH_SIZE = 4;
+inline constexpr int CARD_FLASH = 0, CARD_SETUP = 1, CARD_ZONE0 = 2, CARD_ZONE1 = 3;
+inline constexpr u8 CARD_SELECTS_SETUP = 0x80, CARD_WAITS_FOR_RET = 0x40, CARD_DISCONNECTED = 0x20;
+
 // ---- Interrupts
 
 // The lines of z80_irq, beside Z80_IRQ_NMI.

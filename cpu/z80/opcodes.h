@@ -11,6 +11,7 @@ inline constexpr u8 Z80_DJNZ = 0x10, Z80_HALT = 0x76, Z80_CALL = 0xCD;
 inline constexpr u8 Z80_BREAK = 0xFF; // after ED: not the chip's, but a way into the debugger
 
 // The codes of the 8-bit operands B, C, D, E, H, L, (HL), A, and of the pairs BC, DE, HL, SP.
+inline constexpr int Z80_CODE_B = 0, Z80_CODE_C = 1;
 inline constexpr int Z80_CODE_H = 4, Z80_CODE_L = 5, Z80_CODE_MEMORY = 6, Z80_CODE_A = 7;
 inline constexpr int Z80_PAIR_BC = 0, Z80_PAIR_DE = 1, Z80_PAIR_HL = 2, Z80_PAIR_SP = 3;
 

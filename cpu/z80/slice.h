@@ -30,10 +30,10 @@ enum class Port { IMMEDIATE, OUT_C, IN_C, BLOCK_OUT, BLOCK_IN };
 
 // Moments at which hardware that watches the processor acts, or a bus departs from its usual timing.
 enum class Event {
-    STORED_A_AT_HL,     // with the address
-    STORED_A_AT_DE,     //
-    STORED_A_DIRECT,    //
-    LOADED_A_DIRECT,    // with the address
+    STORED_A_AT_HL,     // LD (HL),A, with the address
+    STORED_A_AT_DE,     // LD (DE),A, with the address
+    STORED_A_DIRECT,    // LD (nn),A, with the address
+    LOADED_A_DIRECT,    // LD A,(nn), with the address
     STORED_INDEXED,     // LD (IX+d),r, with the register's code
     LONE_PREFIX,        // with the byte after it
     LOOP_ENDED,         // DJNZ has fallen through
@@ -47,9 +47,6 @@ enum class Event {
     ED_77_OR_7F,        // the two gaps beside RRD and RLD
     ACKNOWLEDGED,       // a maskable interrupt, with its target, before PC is pushed
 };
-
-// The processor is being reset.
-inline void bus_reset();
 
 // Around the machine's code: hand over whatever the bus keeps in the slice, and take it back.
 inline void bus_publish(const Slice& slice);
@@ -85,6 +82,9 @@ inline void synchronise(Slice& slice, int offset = 0) {
 
 // ---- What every bus defines, beside BUS_HAS_NMI and BUS_IDLES_IN_HALT
 
+// The processor is being reset.
+inline void bus_reset();
+
 // The time of an opcode fetch, and of any other read.
 inline void bus_fetch_cycle(Slice& slice, u16 address);
 inline void bus_read_cycle(Slice& slice, u16 address);
@@ -111,6 +111,7 @@ inline void bus_repeat_output(Slice& slice);
 // The cycle that begins an interrupt, and the byte that the devices put on the bus in it.
 inline void bus_acknowledge_cycle(Slice& slice);
 inline u8 bus_interrupt_vector(const Slice& slice);
+inline constexpr u8 BUS_UNDRIVEN = 0xFF; // when none does
 
 template <Event EVENT>
 void bus_notice(Slice& slice, u16 detail = 0);

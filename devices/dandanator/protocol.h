@@ -2,6 +2,8 @@
 // the ROM area; the processor counts them into dandanator_cfg and calls dandanator_update.
 #pragma once
 
+#include <algorithm>
+
 #include "devices/dandanator/card.h"
 
 // The bytes of dandanator_cfg.
@@ -19,6 +21,12 @@ inline constexpr u8 DANDANATOR_LOCKED_UNTIL_RESET = 8;
 
 // The address of the block being flashed, latched by the processor; -1 while the card waits for it.
 inline int dandanator_base = 0;
+
+// Forgets the bursts counted so far, which are the bytes before the slot.
+inline void dandanator_drop_command() {
+    std::fill_n(dandanator_cfg.begin(), DANDANATOR_SLOT, 0);
+    dandanator_temp = 0;
+}
 
 // Commits the armed flash write. `rom_stores` is the bank that catches stores into the ROM area.
 void dandanator_eeprom(std::span<const u8, DANDANATOR_SLOT_SIZE> rom_stores);

@@ -76,13 +76,13 @@ void map_roms() {
 
 // ---- The Dandanator
 
-// The first half of dandanator_cfg latches the commands, and the second is its copy in force.
-constexpr int CARD_BYTES = 4;
-constexpr int ACTIVE_FLASH = 4, ACTIVE_SETUP = 5, ACTIVE_ZONE0 = 6, ACTIVE_ZONE1 = 7;
+// The copy of the latch that is in force.
+constexpr int ACTIVE_FLASH = CARD_LATCH_SIZE + CARD_FLASH, ACTIVE_SETUP = CARD_LATCH_SIZE + CARD_SETUP;
+constexpr int ACTIVE_ZONE0 = CARD_LATCH_SIZE + CARD_ZONE0, ACTIVE_ZONE1 = CARD_LATCH_SIZE + CARD_ZONE1;
 
 constexpr u8 FLASH_WRITABLE = 0x02, FLASH_FIRMWARE = 0x18;
 constexpr u8 SETUP_ZONE0_OFF = 0x01, SETUP_ZONE0_HIGH = 0x04, SETUP_ZONE1_HIGH = 0x08;
-constexpr u8 SETUP_REPLACES_ROMS = 0x10, SETUP_DISCONNECTED = 0x20;
+constexpr u8 SETUP_REPLACES_ROMS = 0x10;
 constexpr u8 ZONE_SLOT = 0x1F, ZONE_OFF = 0x20;
 
 constexpr int FIRST_WRITABLE_SLOT = 2, FIRST_FIRMWARE_SLOT = 28;
@@ -117,7 +117,7 @@ void map_card_zones() {
 
 void map_card() {
     const u8 setup = dandanator_cfg[ACTIVE_SETUP];
-    if (!(setup & SETUP_DISCONNECTED))
+    if (!(setup & CARD_DISCONNECTED))
         map_card_zones();
     else if (setup & SETUP_REPLACES_ROMS)
         map_card_as_roms();
@@ -132,7 +132,7 @@ void mmu_update() {
 }
 
 void dandanator_update() {
-    std::copy_n(dandanator_cfg.begin(), CARD_BYTES, dandanator_cfg.begin() + CARD_BYTES);
+    std::copy_n(dandanator_cfg.begin(), CARD_LATCH_SIZE, dandanator_cfg.begin() + CARD_LATCH_SIZE);
     mmu_update();
 }
 

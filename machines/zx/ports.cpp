@@ -1,9 +1,8 @@
 #include "machines/zx/ports.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "devices/dandanator/card.h"
+#include "devices/dandanator/protocol.h"
 #include "devices/fdc765/fdc765.h"
 #include "devices/printer/printer.h"
 #include "devices/tape/tape.h"
@@ -85,9 +84,7 @@ void ula_send(u8 value) {
 
 u8 ula_recv(u16 port) {
     // A program that reads the keyboard is not in the middle of a command for the Dandanator.
-    constexpr int DANDANATOR_COUNTERS = 4;
-    std::fill_n(dandanator_cfg.begin(), DANDANATOR_COUNTERS, 0);
-    dandanator_temp = 0;
+    dandanator_drop_command();
 
     u8 low_bits = 0;
     for (int row = 0; row < KBD_ROWS; ++row)

@@ -45,6 +45,7 @@ TEST_F(Cpc, SynchronisationPoints) {
         {"ED B3", "sync 5, out 0103=00, sync 1"},
         {"ED 5F", "sync 3, sync 0"},
     });
+    expect_calls({{"D3 00", "sync 2, out FE00=FE, sync 1"}}, [] { z80_a() = 0xFE; });
 }
 
 TEST_F(Cpc, TrappedStoresAreSeenAtTheirMoment) {
@@ -109,6 +110,15 @@ TEST_F(Cpc, NmiKeepsTheSecondFlipFlopForRetn) {
     EXPECT_EQ(z80_iff, Z80_IFF_ENABLED);
 }
 
+TEST_F(Cpc, NmiRaisedByAPortWriteIsTakenNextThoughInterruptsAreDisabled) {
+    while_hook = z80_request_nmi;
+    place(0x8000, "ED 79");
+    run(9);
+    EXPECT_EQ(z80_pc, 0x66);
+    EXPECT_EQ(debug_pull(z80_sp), 0x8002);
+    EXPECT_EQ(z80_ir, 3);
+}
+
 TEST_F(Cpc, PlusSuppliesAVectorForEachSource) {
     const struct {
         u8 model, mode;
@@ -116,13 +126,14 @@ TEST_F(Cpc, PlusSuppliesAVectorForEachSource) {
         int irq;
         u16 target;
     } cases[] = {
-        {TYPE_PLUS, 2, 0x2000, 0xF0, 0x56}, {TYPE_PLUS, 2, 0x4000, 0x80, 0x50},
+        {TYPE_PLUS, 2, 0x2000, 0xF0, 0x56}, {TYPE_PLUS, 2, 0x4000, 0x80, 0x54},
         {TYPE_PLUS, 2, 0x2000, 0x70, 0x50}, {TYPE_PLUS, 2, 0x2000, 0x60, 0x52},
         {TYPE_PLUS, 2, 0x2000, 0x40, 0x54}, {TYPE_PLUS, 0, 0x2000, 0x80, 0x10},
         {TYPE_PLUS, 1, 0x2000, 0x80, 0x38}, {TYPE_6128, 0, 0x2000, 0x80, 0x38},
         {TYPE_6128, 2, 0x2000, 0x80, 0xFF},
     };
     plus_bank[PLUS_BANK_IVR] = 0x51;
+    plus_8k_bug = 4;
     for (const u16 vector : {0x50, 0x52, 0x54, 0x56, 0xFF}) debug_push(vector, vector);
     for (const auto& [model, mode, pc, irq, target] : cases) {
         type_id = model;
@@ -153,4 +164,7 @@ TEST_F(Cpc, DandanatorTakesIndexedStoresBehindTwoPrefixes) {
 
     dandanator_cfg[5] = 0x20; // disconnected
     EXPECT_EQ(command("FD FD FD 70 00"), "sync 7");
+    dandanator_cfg[1] = 0x40;
+    EXPECT_EQ(step("C9"), "sync 3");
+    EXPECT_EQ(dandanator_cfg[1], 0);
 }

@@ -21,6 +21,8 @@ TEST_F(Msx, SynchronisationPoints) {
     expect_calls({
         {"D3 98", "sync 8, out 1298=12, sync 4"},
         {"D3 A1", "sync 8 with sound, out 12A1=12, sync 4"},
+        {"D3 A4", "sync 8, out 12A4=12, sync 4"},
+        {"D3 E1", "sync 8, out 12E1=12, sync 4"},
         {"DB A2", "sync 8, in 12A2, sync 4"},
         {"ED 71", "sync 10 with sound, out 0203=00, sync 4"},
         {"ED 40", "sync 14, in 0203, sync 0"},

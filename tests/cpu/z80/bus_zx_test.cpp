@@ -78,6 +78,7 @@ TEST_F(Spectrum, PortsAreReachedEarlyByTheModelsOffset) {
     Z80_0XED71 = 0xFF;
     expect_calls({
         {"D3 FE", "sync 6 with sound, out 12FE=12, sync 5"},
+        {"D3 FD", "sync 6 with sound, out 12FD=12, sync 5"},
         {"D3 FC", "sync 6, out 12FC=12, sync 5"},
         {"DB FE", "sync 6, in 12FE, sync 5"},
         {"ED 71", "sync 7 with sound, out 0203=FF, sync 5"},
