@@ -208,6 +208,7 @@ TEST_F(Spectrum, DandanatorFlashesAndSwitchesAtPlainReturns) {
 }
 
 TEST_F(Spectrum, PrinterTakesThe48KRomsCharacters) {
+    type_id = TYPE_48K;
     const auto printing = [] { z80_iy = 0x5C3A, ram[0x5C3B] = 0x02; };
     expect_calls({{"D7", "sync 11"}}, printing);
     printer = FileWriter("/dev/null");
