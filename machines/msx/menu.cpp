@@ -52,8 +52,8 @@ constexpr std::string_view MENU_LINES_HARDWARE = "0x8511 64K RAM w/o mapper\n"
                                                  "0x850F Play 2ND PSG audio\n"
                                                  "=\n"
                                                  "0x8B08 Custom VDP palette..\n"
-                                                 "0x8B18 Reset VDP palette\n"
-                                                 "0x850B Disable sprites\n"
+                                                 "0x8B18 Reset VDP palette\n";
+constexpr std::string_view MENU_LINES_SPRITES = "0x850B Disable sprites\n"
                                                  "0x850D Show \"illegal\" sprites\n"
                                                  "0x850C Cancel sprite collisions\n";
 constexpr std::string_view MENU_LINES_DEVICES = "0x4400 Flip joystick ports\tCtrl-Shift-F4\n"
@@ -69,8 +69,8 @@ constexpr std::string menu_text() {
         "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISCS, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
             "=\n", MENU_LINES_CARTRIDGE, MENU_LINES_EXIT,
         "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
-        "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_CPU_CLOCK, "=\n", MENU_LINES_JOYSTICK,
-            MENU_LINES_DEVICES, MENU_LINES_MEDIA_SETTINGS,
+        "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_SPRITES, "=\n", MENU_LINES_CPU_CLOCK,
+            "=\n", MENU_LINES_JOYSTICK, MENU_LINES_DEVICES, MENU_LINES_MEDIA_SETTINGS,
         session_common_menus(),
         // clang-format on
     });

@@ -189,7 +189,7 @@ TEST_F(Dravik, MediaAreMarkedWhileTheyAreIn) {
         capture_menu(menu, "after");
 
         const Outcome run = program.run({}, script);
-        const auto marks = [&](const char* name) { return run[name].crop(menu ? 110 : 14, 42, 16, 280); };
+        const auto marks = [&](const char* name) { return run[name].crop(menu ? 110 : 14, 42, 16, 320); };
         EXPECT_NE(marks("in"), marks("before"));
         EXPECT_EQ(marks("after"), marks("before"));
         if (!test.key) continue;
