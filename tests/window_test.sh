@@ -37,7 +37,8 @@ shows_the_screenshot() {
     import -silent -window "$window" window.png && compare -metric AE window.png 00000001.bmp null:
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>/dev/null &
+# Left to itself the server resets, and turns the program away, whenever xdotool was its only client.
+Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>/dev/null &
 await "the display" test -s display
 export DISPLAY=:$(<display)
 
