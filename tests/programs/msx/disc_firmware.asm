@@ -1,0 +1,53 @@
+; A firmware for the first MSX that drives the disc interface by itself. It reads sector 3 on side 1 of
+; cylinder 2 in drive A, swaps the case of its letters and writes it back.
+
+COMMAND  equ 7FF8h
+SECTOR   equ 7FFAh
+DATA     equ 7FFBh
+SIDE     equ 7FFCh
+DRIVE    equ 7FFDh
+REQUESTS equ 7FFFh
+
+BUFFER   equ 0C000h
+
+        org 0
+        di
+        jp boot
+        db 0BFh, 1Bh, 98h, 98h
+
+        org 40h
+boot:   ld a,0C8h               ; the disc interface in the second page, RAM in the last
+        out (0A8h),a
+        ld a,80h                ; drive A, motor on
+        ld (DRIVE),a
+        ld a,1
+        ld (SIDE),a
+        ld a,2
+        ld (DATA),a
+        ld a,10h                ; seek
+        ld (COMMAND),a
+        ld a,3
+        ld (SECTOR),a
+
+        ld a,80h                ; read sector
+        ld (COMMAND),a
+        ld hl,BUFFER
+read:   ld a,(REQUESTS)
+        rla
+        jr c,change
+        ld a,(DATA)
+        ld (hl),a
+        inc hl
+        jr read
+
+change: ld a,0A0h               ; write sector
+        ld (COMMAND),a
+        ld hl,BUFFER
+write:  ld a,(REQUESTS)
+        rla
+stop:   jr c,stop
+        ld a,(hl)
+        xor 20h
+        ld (DATA),a
+        inc hl
+        jr write
