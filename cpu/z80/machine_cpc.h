@@ -4,8 +4,8 @@
 
 #include "cpu/z80/z80_machine.h"
 
-inline u8 type_id = 0; // the model
 inline constexpr u8 TYPE_464 = 0, TYPE_664 = 1, TYPE_6128 = 2, TYPE_PLUS = 3;
+inline u8 type_id = TYPE_6128; // the model
 
 // What z80_send or z80_recv has just made the processor wait, having called z80_sync for it. Both set it.
 inline int z80_loss = 0;

@@ -29,6 +29,12 @@ inline constexpr std::array DEVICE_OPTIONS{
 // An option has chosen a model, and no file has started the machine since: it is due for a reset.
 inline bool model_chosen = false;
 
+template <u8& model>
+void choose_model(int digit) {
+    model = u8(digit);
+    model_chosen = true;
+}
+
 // Applies the command line, opening its files with autorun, and then loads the model's firmware.
 // Returns 0, or 1 after printing what went wrong.
 int program_arguments(int argc, char* argv[], std::span<const Option> options);

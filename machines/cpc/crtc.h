@@ -104,6 +104,12 @@ u8 crtc_table_info();
 void crtc_syncs_update();
 void crtc_invis_update();
 
+inline void crtc_type_set(int type) {
+    crtc_type = u8(type);
+    crtc_syncs_update();
+    crtc_invis_update();
+}
+
 // Derives crtc_raster from the raster counter and the Plus's vertical scroll.
 void crtc_raster_update();
 

@@ -23,16 +23,15 @@ bool within(int offset, int first, int size) {
     return offset >= first && offset < first + size;
 }
 
-// X has ten bits, of which the top quarter counts as negative, and Y has nine.
 void attribute_send(int offset, u8 value) {
     const int field = offset % SPRITE_ATTRIBUTES_SIZE;
     if (field >= SPRITE_ZOOM)
         std::fill_n(&plus_bank[offset - field + SPRITE_ZOOM], SPRITE_ATTRIBUTES_SIZE - SPRITE_ZOOM,
                     value & 15);
     else if (field == SPRITE_X + 1)
-        plus_bank[offset] = (value & 3) == 3 ? 0xFF : value & 3;
+        plus_bank[offset] = plus_sprite_x_high(value);
     else if (field == SPRITE_Y + 1)
-        plus_bank[offset] = value & 1 ? 0xFF : 0;
+        plus_bank[offset] = plus_sprite_y_high(value);
     else
         plus_bank[offset] = value;
 }

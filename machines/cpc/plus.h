@@ -54,6 +54,15 @@ inline int plus_sprite_pen(int sprite, int row, int column) {
     return plus_bank[PLUS_BANK_SPRITES + sprite * SPRITE_PIXELS_SIZE + row * SPRITE_SIDE + column] & 15;
 }
 
+// What the high bytes of a position keep of a value. X has ten bits, of which the top quarter counts as
+// negative, and Y has nine.
+constexpr u8 plus_sprite_x_high(u8 value) {
+    return (value & 3) == 3 ? 0xFF : value & 3;
+}
+constexpr u8 plus_sprite_y_high(u8 value) {
+    return value & 1 ? 0xFF : 0;
+}
+
 struct SpriteAttributes {
     i16 x, y;
     u8 zoom; // two bits each for the width and the height: hidden, single, double or quadruple

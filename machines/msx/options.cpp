@@ -7,11 +7,6 @@
 
 namespace {
 
-void choose_model(int generation) {
-    type_id = u8(generation);
-    model_chosen = true;
-}
-
 constexpr Option OPTIONS[] = {
     option_digit<cart_id>('g', CART_TYPES - 1, "-gN\tset cartridge mapper (0..9)"),
     {'k', RAM_CONFIGURATIONS - 1, ram_setcfg,
@@ -23,7 +18,7 @@ constexpr Option OPTIONS[] = {
      "-k5\t1024K RAM\n"
      "-k6\t2048K RAM"},
     {'K', Option::NO_DIGIT, [](int) { ram_setcfg(0); }},
-    {'m', TYPE_COUNT - 1, choose_model,
+    {'m', TYPE_COUNT - 1, choose_model<type_id>,
      "-m0\tMSX firmware\n"
      "-m1\tMSX2 firmware\n"
      "-m2\tMSX2+ firmware"},

@@ -6,11 +6,6 @@
 
 namespace {
 
-void choose_model(int model) {
-    type_id = u8(model);
-    model_chosen = true;
-}
-
 constexpr Option OPTIONS[] = {
     option_digit<joy1_type>('g', JOYSTICK_TYPES - 1,
                             "-g0\tKempston joystick\n"
@@ -20,7 +15,7 @@ constexpr Option OPTIONS[] = {
                             "-g4\tQAOP+Space joystick"),
     option_flag<ula_v1_issue, ULA_ISSUE_2>('I', "-I\temulate Issue-2 ULA line"),
     option_flag<ula_sixteen, true>('K', "-K\tenable Spectrum 16K mode"),
-    {'m', TYPE_PLUS3, choose_model,
+    {'m', TYPE_PLUS3, choose_model<type_id>,
      "-m0\t48K firmware\n"
      "-m1\t128K firmware\n"
      "-m2\t+2 firmware\n"

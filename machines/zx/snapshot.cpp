@@ -95,20 +95,6 @@ int snap_save(const char* path) {
 
 // ---- Headers
 
-void snap_get_registers(ByteView header, SnapRegisters layout) {
-    for (const SnapRegister& field : layout) {
-        if (snap_has(header, field.low)) z80_low(*field.pair) = header[field.low];
-        if (snap_has(header, field.high)) z80_high(*field.pair) = header[field.high];
-    }
-}
-
-void snap_put_registers(ByteSpan header, SnapRegisters layout) {
-    for (const SnapRegister& field : layout) {
-        header[field.low] = z80_low(*field.pair);
-        header[field.high] = z80_high(*field.pair);
-    }
-}
-
 void snap_set_interrupts(bool enabled) {
     z80_iff = enabled ? Z80_IFF_ENABLED : 0;
 }

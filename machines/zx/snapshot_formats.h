@@ -7,6 +7,7 @@
 
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/file.h"
+#include "machines/common/snap_registers.h"
 #include "machines/zx/memory.h"
 
 // No shorter file reaches a reader.
@@ -27,23 +28,8 @@ inline constexpr std::string_view SZX_SIGNATURE = "ZXST";
 
 // ---- Headers
 
-// Where a header keeps a pair of registers. The high one follows the low one unless it has its own offset.
-struct SnapRegister {
-    u16* pair;
-    std::size_t low;
-    std::size_t high = low + 1;
-};
-using SnapRegisters = std::span<const SnapRegister>;
-
-void snap_get_registers(ByteView header, SnapRegisters layout);
-void snap_put_registers(ByteSpan header, SnapRegisters layout);
-
-inline bool snap_has(ByteView header, std::size_t offset) {
-    return offset < header.size();
-}
-
 // The bits that count.
-inline constexpr u8 SNAP_INTERRUPT_MODE = 0x03, SNAP_7FFD_BITS = 0x3F, SNAP_1FFD_BITS = 0x0F;
+inline constexpr u8 SNAP_7FFD_BITS = 0x3F, SNAP_1FFD_BITS = 0x0F;
 
 void snap_set_interrupts(bool enabled);
 void snap_set_border(u8 colour);
