@@ -1,9 +1,9 @@
 #include "machines/msx/tape_traps.h"
 
 #include "devices/tape/player.h"
-#include "framework/state.h"
 #include "tests/devices/tape/images.h"
 #include "tests/machines/msx/msx.h"
+#include "tests/machines/tape_loops.h"
 
 namespace {
 
@@ -37,27 +37,6 @@ protected:
     void cue(const Image& block, bool analysis) {
         insert(tzx(tzx_tone(1000, 2) + block), analysis);
         for (int seen = 0; seen < 2 && !tape_signal;) seen += std::abs(time_to_edge() - 1000) < 150;
-    }
-
-    static int time_to_edge() {
-        int time = 0;
-        for (const u8 level = tape_status; tape_status == level && !tape_signal; time += 10) tape_main(10);
-        return time;
-    }
-
-    // Returns the processor's T-states.
-    static int call(u16 routine) {
-        constexpr u16 RETURN = 0xF000;
-        z80_sp = RETURN - 2;
-        z80_tape_hitstack(0, RETURN);
-        z80_pc = routine;
-        const u32 begun = main_t;
-        while (z80_pc != RETURN && main_t - begun < 200000) {
-            session_signal = 0;
-            z80_main(0);
-        }
-        EXPECT_EQ(z80_pc, RETURN);
-        return int(main_t - begun);
     }
 
     struct Timing {

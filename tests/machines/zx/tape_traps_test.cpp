@@ -6,7 +6,7 @@
 #include "devices/tape/tape.h"
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/integers.h"
-#include "framework/state.h"
+#include "tests/machines/tape_loops.h"
 #include "tests/machines/zx/spectrum.h"
 #include "tests/support/program.h"
 
@@ -47,27 +47,6 @@ protected:
             if (tape_status == level) return;
         }
         FAIL() << "the level is not to be had";
-    }
-
-    static int time_to_edge() {
-        int time = 0;
-        for (const u8 level = tape_status; tape_status == level && !tape_signal; time += 30) tape_main(30);
-        return time;
-    }
-
-    // Returns the processor's T-states.
-    static int call(u16 routine) {
-        constexpr u16 RETURN = 0xF000;
-        z80_sp = RETURN - 2;
-        z80_tape_hitstack(0, RETURN);
-        z80_pc = routine;
-        const u32 begun = main_t;
-        while (z80_pc != RETURN && main_t - begun < 200000) {
-            session_signal = 0;
-            z80_main(0);
-        }
-        EXPECT_EQ(z80_pc, RETURN);
-        return int(main_t - begun);
     }
 
     struct Timing {
