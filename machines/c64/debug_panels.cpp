@@ -27,13 +27,15 @@ u32 debug_info_binary(u8 byte) {
 }
 
 void show_memory() {
+    constexpr int EXPANSION_COLUMN = 42, REU_COLUMN = 40;
     debug_printf(0, HEADING, "I-O:");
     if (!cart.empty())
-        debug_printf(0, 42, "CART %02d:%1X,%02X", cart_type, cart_mode & CART_MODE_16K, cart_bank);
+        debug_printf(0, EXPANSION_COLUMN, "CART %02d:%1X,%02X", cart_type, cart_mode & CART_MODE_16K,
+                     cart_bank);
     else if (reu_fitted())
-        debug_printf(0, 40, "REU:%04X,%05X", reu_word, reu_size & 0xFFFFF);
+        debug_printf(0, REU_COLUMN, "REU:%04X,%05X", reu_word, reu_size & 0xFFFFF);
     else if (ram_cap)
-        debug_printf(0, 42, "GEORAM:%02X.%02X", georam_block, georam_page);
+        debug_printf(0, EXPANSION_COLUMN, "GEORAM:%02X.%02X", georam_block, georam_page);
     debug_printf(1, VALUES, "[%02X:%02X] %08X", mmu_cfg[0], mmu_cfg[1], debug_info_binary(mmu_out));
 }
 

@@ -24,7 +24,6 @@ int extra_sid_at(u16 address) {
 }
 
 u8 read_sid(int chip, u16 address) {
-    cycles_sync_noise();
     return sid_recv(chip, address % SID_REGISTERS);
 }
 

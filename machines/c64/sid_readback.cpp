@@ -15,7 +15,7 @@ PerSid<int> sid_mute_int28;  // units towards the envelope's next change
 PerSid<bool> sid_mute_bit28; // the attack is over
 
 u8 noise_output() {
-    cycles_sync();
+    cycles_sync_noise();
     u32 output = 0;
     for (const int tap : {22, 20, 16, 13, 11, 7, 4, 2}) output = output << 1 | (sid_randomize >> tap & 1);
     return u8(output);

@@ -70,6 +70,7 @@ void update_compare_line() {
 // the write, and programs use each case to move the screen: by lines, by rows or by columns.
 void rescroll(u8 control) {
     constexpr int LAST_BEFORE_CLAIM = 11, LATE = 14, LAST_FETCH = 54;
+    constexpr int FIRST_TO_SKIP_ROW = -3, LAST_TO_SKIP_ROW = -1;
     const int cycle = vicii_pos_x;
     vicii_badline = vicii_starts_row(control);
     if (cycle > LAST_BEFORE_CLAIM) {
@@ -78,7 +79,7 @@ void rescroll(u8 control) {
         if (cycle == LATE) vicii_takeover = VICII_TAKEOVER_LATE;
         const bool delayed = (vicii_mode & VICII_MODE_IDLE) && cycle >= LATE && cycle <= LAST_FETCH;
         vicii_dmadelay = delayed ? u8(LAST_FETCH - cycle) : 0;
-    } else if (vicii_badline && cycle >= -3 && cycle <= -1) {
+    } else if (vicii_badline && cycle >= FIRST_TO_SKIP_ROW && cycle <= LAST_TO_SKIP_ROW) {
         if (vicii_eighth == VICII_LAST_LINE_OF_ROW && vicii_backup == vicii_cursor)
             vicii_backup += VICII_COLUMNS;
     }

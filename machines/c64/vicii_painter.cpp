@@ -290,8 +290,6 @@ void vicii_blit_sprite(Pixel* line, int n, u32 data) {
 
 // ---- The border
 
-int border_sampled = 0; // the cycles of this line that vicii_copy_border holds
-
 Quad border_at(int x) {
     return quad_of(vicii_copy_border[(VIDEO_VIEW_X + x) / CELL_W]);
 }
@@ -344,16 +342,14 @@ void vicii_draw_canvas() {
 
 void vicii_sample_border() {
     const int passed = std::clamp(video_pos_x / CELL_W, 0, int(vicii_copy_border.size()));
-    if (passed > border_sampled)
-        std::fill(vicii_copy_border.begin() + border_sampled, vicii_copy_border.begin() + passed,
+    if (passed > vicii_border_sampled)
+        std::fill(vicii_copy_border.begin() + vicii_border_sampled, vicii_copy_border.begin() + passed,
                   vicii_table[VICII_BORDER] & VICII_COLOUR_MASK);
-    border_sampled = passed;
+    vicii_border_sampled = passed;
 }
 
 void vicii_draw_border() {
-    if (video_row_in_view(frame_pos_y)) {
-        vicii_sample_border();
-        vicii_border_line(view_line());
-    }
-    border_sampled = 0;
+    if (!video_row_in_view(frame_pos_y)) return;
+    vicii_sample_border();
+    vicii_border_line(view_line());
 }

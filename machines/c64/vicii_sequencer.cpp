@@ -165,6 +165,7 @@ constexpr u64 cycle_set(std::initializer_list<int> cycles) {
 constexpr u64 ALWAYS_BUSY = cycle_set({-7, -6, -2, -1, 0, 13, 15, 17, 31, LAST_BUSY_CYCLE});
 constexpr u64 BUSY_WITH_38_COLUMNS = cycle_set({-8});
 constexpr u64 BUSY_AT_FRAME_START = cycle_set({1});
+constexpr u64 BUSY_WITH_BUS_TAKEN = cycle_set({10}); // frees it even if a reset has cut its user short
 constexpr u64 BUSY_ON_BADLINE = cycle_set({11});
 constexpr u64 BUSY_WITH_EARLY_GLUE = cycle_set({28});
 constexpr u64 BUSY_WITH_SPRITES = cycle_set({-5, -4, -3, 1, 2, 3, 4, 5, 6, 8, 10});
@@ -173,10 +174,10 @@ constexpr u64 BUSY_WITH_SPRITES = cycle_set({-5, -4, -3, 1, 2, 3, 4, 5, 6, 8, 10
 
 int vicii_next_busy_cycle() {
     if (vicii_pos_x > LAST_BUSY_CYCLE) return std::max(vicii_pos_x, vicii_irq_x - 1);
-    if (vicii_pos_x < FIRST_CYCLE) return vicii_pos_x;
     const u64 busy = ALWAYS_BUSY | (forty_columns() ? 0 : BUSY_WITH_38_COLUMNS) |
                      (vicii_frame ? BUSY_AT_FRAME_START : 0) | (vicii_badline ? BUSY_ON_BADLINE : 0) |
-                     (vic_nouveau ? 0 : BUSY_WITH_EARLY_GLUE) | (vicii_cow ? BUSY_WITH_SPRITES : 0);
+                     (vic_nouveau ? 0 : BUSY_WITH_EARLY_GLUE) | (vicii_cow ? BUSY_WITH_SPRITES : 0) |
+                     (vicii_takeover ? BUSY_WITH_BUS_TAKEN : 0);
     return vicii_pos_x + std::countr_zero(busy >> (vicii_pos_x - FIRST_CYCLE));
 }
 
@@ -204,6 +205,7 @@ void vicii_cycle() {
     case -1:
         claim_bus_for_sprite(4);
         cycles_end_line();
+        vicii_border_sampled = 0;
         cycles_serve_peripherals();
         break;
     case 0:

@@ -72,6 +72,7 @@ inline constexpr int VICII_CYCLE_PIXELS = 16; // of the frame
 
 // The border's colour in each cycle of the line, from its start.
 inline std::array<u8, VICII_LINE_CYCLES> vicii_copy_border;
+inline int vicii_border_sampled = 0; // how many of those cycles it holds so far
 
 // The display window and the sprites, with their collisions.
 void vicii_draw_canvas();

@@ -123,6 +123,17 @@ TEST_F(Cia, SerialBytesTakeSixteenUnderflowsEach) {
     EXPECT_EQ(cycles_until_flag(0xDD0D, CIA_IRQ_SERIAL), -1);
 }
 
+TEST_F(Cia, FirstChipShiftsItsSerialByteWithSingleShotsAndRaisesNoInterrupt) {
+    set_latch(0xDC04, 5);
+    poke(0xDC0D, 0x80 | CIA_IRQ_SERIAL);
+    poke(0xDC0C, 1);
+    for (int shot = 1; shot <= 8; ++shot) { // its start and its underflow are half a bit each
+        poke(0xDC0E, 0x09);
+        EXPECT_EQ(peek(0xDC0D), shot == 8 ? CIA_IRQ_SERIAL : 0) << shot;
+        cycles_until_flag(0xDC0D, CIA_IRQ_TIMER_A);
+    }
+}
+
 TEST_F(Cia, ClockGainsATenthInFiveFramesAndCarries) {
     const std::pair<u32, u32> STEPS[] = {{0x01000000, 0x01000001}, {0x01000909, 0x01001000},
                                          {0x01495909, 0x01500000}, {0x09595909, 0x10000000},

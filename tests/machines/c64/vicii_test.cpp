@@ -133,6 +133,15 @@ TEST_F(Vicii, BorderColourChangesInTheCycleAfterTheWrite) {
     poke(0xD020, 5);
     advance_to(31, 1);
     EXPECT_EQ(pixels(-8, 30, 384), times(56, 'E') + times(16, '2') + times(312, '5'));
+
+    // Also at the very end of a line, when that has been painted already.
+    int line = 32;
+    for (const int cycle : {61, 62, 63}) {
+        advance_to(line, cycle);
+        poke(0xD020, u8(cycle - 60));
+        advance_to(line += 2, 1);
+        EXPECT_EQ(pixels(-8, line - 1, 384), times(384, char('0' + cycle - 60))) << "cycle " << cycle;
+    }
 }
 
 TEST_F(Vicii, BordersOpenAndShowASprite) {
@@ -157,6 +166,32 @@ TEST_F(Vicii, BadlineForcedInMidLineShiftsTheFollowingRows) {
     EXPECT_EQ(m6510_tick(M6510_TICK_READ), 55 - 44); // the ten fetches that are left take the bus
     advance_to(0x40, 1);
     EXPECT_EQ(pixels(LEFT, 0x38, 9), "111111116");
+}
+
+TEST_F(Vicii, BadlineForcedInCycle14FetchesThreeCodesFromTheFloatingBus) {
+    std::fill_n(&mem_ram[GRAPHICS + 8 * 0xFF], 8, 0xFF);
+    std::fill_n(&mem_i_o[MEM_I_O_COLOURS], 40, 1);
+    poke(0xD011, 0x1F);
+    show();
+    prepare_frame();
+    advance_to(0x30, 14);
+    poke(0xD011, 0x18);
+    advance_to(0x40, 1);
+    EXPECT_EQ(pixels(LEFT, TOP, 25), times(24, '1') + "6");
+}
+
+TEST_F(Vicii, BadlineForcedJustAfterARowSkipsTheNext) {
+    std::fill_n(&mem_ram[GRAPHICS], 8, 0xFF);
+    for (const u8 row : {1, 2}) poke(COLOURS + 40 * row, row);
+    for (const auto& [cycle, row] : {std::pair{59, "1"}, {60, "2"}, {62, "2"}, {63, "1"}}) {
+        poke(0xD011, 0x1B);
+        show();
+        prepare_frame();
+        advance_to(TOP + 7, cycle);
+        poke(0xD011, 0x1A);
+        advance_to(TOP + 16, 1);
+        EXPECT_EQ(pixels(LEFT, TOP + 15, 1), row) << "cycle " << cycle;
+    }
 }
 
 TEST_F(Vicii, SpritesHaveTheirSizesAndColours) {
