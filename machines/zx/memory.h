@@ -29,7 +29,8 @@ constexpr Bank rom_slot(int slot) {
 // ---- Port 7FFD
 
 inline u8 ula_v2 = 0;
-inline constexpr u8 PAGING_BANK = 0x07; // at 0xC000
+inline constexpr u8 PAGING_BANK = 0x07;        // at 0xC000
+inline constexpr u8 PAGING_UPPER_BANKS = 0x04; // its top bit
 inline constexpr u8 PAGING_SHADOW_SCREEN = 0x08;
 inline constexpr u8 PAGING_ROM_LOW = 0x10; // on a 128K, the 48K BASIC
 inline constexpr u8 PAGING_LOCK = 0x20;    // until the next reset
@@ -44,6 +45,7 @@ inline u8 ula_v3 = 0;
 inline constexpr u8 PLUS3_SPECIAL = 0x01; // RAM everywhere, in the layout that the next two bits choose
 inline constexpr u8 PLUS3_ROM_HIGH = 0x04;
 inline constexpr u8 PLUS3_MOTOR = 0x08;
+inline constexpr u8 PLUS3_LATCHED = 0x0F; // the bits that ula_v3 keeps
 
 // Whether the processor reads this slot of the firmware at 0x0000.
 inline bool mmu_shows_rom(int slot) {

@@ -52,9 +52,7 @@ void trdos_system_send(u8 value) {
 void trdos_send(u16 port, u8 value) {
     if (port & A7) return trdos_system_send(value);
     switch (port & (A6 | A5)) {
-    case TRDOS_COMMAND:
-        diskette_motor = true;
-        return diskette_send_command(value);
+    case TRDOS_COMMAND: diskette_motor = true; return diskette_send_command(value);
     case TRDOS_TRACK: return diskette_send_track(value);
     case TRDOS_SECTOR: return diskette_send_sector(value);
     default: return diskette_send_data(value);
@@ -125,7 +123,7 @@ void plus3_send(u16 port, u8 value) {
         if (printer.is_open()) printer_put(value);
         break;
     case PLUS3_PAGING:
-        ula_v3 = value & 0x0F;
+        ula_v3 = value & PLUS3_LATCHED;
         mmu_update();
         if (!disc_disabled) disc_motor_set(value & PLUS3_MOTOR);
         break;

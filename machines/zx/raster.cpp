@@ -48,7 +48,8 @@ void ula_stormy_calc(u8 refresh) {
     const u8* bank = ula_screen;
     // On the larger models the bank goes astray as well.
     if (ula_snow_a && type_id != TYPE_48K)
-        bank = ram_bank((ula_v2 & 4 ? 5 : 1) + (ula_v2 & PAGING_SHADOW_SCREEN ? 2 : 0)).data();
+        bank =
+            ram_bank((ula_v2 & PAGING_UPPER_BANKS ? 5 : 1) + (ula_v2 & PAGING_SHADOW_SCREEN ? 2 : 0)).data();
     ula_stormy = bank + snow_offset;
 }
 

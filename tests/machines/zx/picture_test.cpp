@@ -165,4 +165,55 @@ TEST_F(Screen, ChromatronsBleedOnlyInColour) {
     EXPECT_EQ(paper_pixel(0, 0), video_xlat_rgb(RED));
 }
 
+TEST_F(Screen, AProgramFindsTheBeamByTheFloatingBus) {
+    const struct {
+        u8 model;
+        bool pentagon;
+        u16 port;
+    } machines[] = {
+        {TYPE_48K, false, 0x00FF},
+        {TYPE_128K, false, 0xFFFF},
+        {TYPE_128K, true, 0x00FF},
+        {TYPE_PLUS3, false, 0x0FFD},
+    };
+    constexpr int MARKED_ROW = 10, ROW_HEIGHT = 16, ROW_TOP = PAPER_Y + MARKED_ROW * ROW_HEIGHT;
+    constexpr u8 MARK = 0x09; // the +3's printer sets bit 0
+    for (const auto& machine : machines) {
+        ula_pentagon = machine.pentagon;
+        blank(machine.model);
+        std::fill_n(&ram_bank(BANK_SCREEN)[ULA_ATTRIBUTES + MARKED_ROW * 32], 32, MARK);
+        start("floating_bus.bin");
+        z80_bc = machine.port;
+        z80_e() = MARK;
+        run_frames(1);
+        const std::vector<Pixel> edge = picture().crop(639, 0, 1, 480).pixels;
+        EXPECT_THAT(std::ranges::find(edge, RED) - edge.begin() - ROW_TOP,
+                    testing::AllOf(testing::Ge(0), testing::Lt(ROW_HEIGHT)))
+            << "model " << int(machine.model) << ", port " << machine.port;
+    }
+}
+
+TEST_F(Screen, TheDebuggerDrawsMemoryAndThePalette) {
+    constexpr Pixel WHITE = 0xFFFFFF, UNTOUCHED = 0x123456;
+    constexpr int WIDTH = 128, HEIGHT = 50;
+    Picture view = {WIDTH, HEIGHT, std::vector(WIDTH * HEIGHT, UNTOUCHED)};
+    blank(TYPE_48K);
+    rom_slot(ROM_SLOTS - 1)[0] = 0x00;
+    grafx_poke(0xFFFF, 0x81);
+    grafx_poke(0x0000, 0xFF); // lost in the ROM
+    EXPECT_EQ(grafx_show(view.pixels.data(), WIDTH, 2, 0xFFFF, 0), 1);
+    EXPECT_THAT(view.crop(0, 0, 8, 1).pixels, testing::ElementsAre(WHITE, 0, 0, 0, 0, 0, 0, WHITE));
+    EXPECT_EQ(view.crop(0, 1, 8, 1).count(BLACK), 8);
+
+    grafx_info(&view.pixels[WIDTH], WIDTH, 0);
+    EXPECT_EQ(view.count(UNTOUCHED), WIDTH * (HEIGHT - 12));
+    EXPECT_EQ(view.crop(2 * 8, 0, 8, 12).count(RED), 8 * 12);
+
+    ulaplus_write(63, 0b111'000'00);
+    ulaplus_write(64, 1);
+    grafx_info(&view.pixels[WIDTH], WIDTH, 0);
+    EXPECT_EQ(view.count(UNTOUCHED), WIDTH * (HEIGHT - 48));
+    EXPECT_EQ(view.crop(15 * 8, 36, 8, 12).count(0x00FF00), 8 * 12);
+}
+
 } // namespace

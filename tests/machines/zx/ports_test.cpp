@@ -49,14 +49,6 @@ protected:
     static void run_to(int frame_time) {
         while (ula_frame_time() != frame_time) z80_sync(1);
     }
-
-    std::string printed(const std::function<void()>& print) {
-        const std::string path = folder.path("printer.txt");
-        EXPECT_EQ(printer_create(path.c_str()), 0);
-        print();
-        printer_close();
-        return read_text(path);
-    }
 };
 
 TEST_F(Ports, PagingBuildsTheMemoryMap) {
@@ -195,31 +187,24 @@ TEST_F(Ports, TheFloatingBusCarriesWhatTheUlaFetches) {
 }
 
 TEST_F(Ports, EachModelPrintsThroughItsOwnSocket) {
-    power_on(TYPE_48K);
-    EXPECT_EQ(z80_recv(0x00FB), 0xFF);
-    EXPECT_EQ(printed([] {
-                  EXPECT_EQ(z80_recv(0x00FB), 0xBF);
-                  for (const u8 value : {0x00, 0x80, 0x00, 0x80, 0x00, 0x04}) z80_send(0x00FB, value);
-              }),
-              "# #\n");
-
-    power_on(TYPE_128K);
-    EXPECT_EQ(printed([] {
-                  z80_send(0xFFFD, PSG_PORT_A);
-                  for (const int character : {'Z', 'X'}) {
-                      EXPECT_EQ(z80_recv(0xFFFD), 0);
-                      const int frame = character << 1 | 0x600; // a start bit and two stop bits
-                      for (int bit = 0; bit < 11; ++bit) z80_send(0xBFFD, frame >> bit & 1 ? 0xFE : 0xF6);
-                  }
-              }),
-              "ZX");
-
-    power_on(TYPE_PLUS3);
-    EXPECT_EQ(printed([] {
-                  EXPECT_EQ(z80_recv(0x0FFD) & 1, 0);
-                  z80_send(0x0FFD, '3');
-              }),
-              "3");
+    const struct {
+        u8 model;
+        u16 entry;
+        const char* text;
+    } printers[] = {{TYPE_48K, 0, "# ##\n"}, {TYPE_128K, 2, "ZX"}, {TYPE_PLUS3, 4, "ZX"}};
+    const std::string path = folder.path("printer.txt");
+    for (const auto& [model, entry, text] : printers) {
+        power_on(model);
+        z80_send(0xFFFD, PSG_PORT_A);
+        z80_send(0xBFFD, 0xFF); // the serial port's lines at rest
+        start("printers.bin");
+        z80_pc += entry;
+        run_frames(2); // the program waits for a printer
+        ASSERT_EQ(printer_create(path.c_str()), 0);
+        run_frames(2);
+        printer_close();
+        EXPECT_EQ(read_text(path), text);
+    }
 }
 
 TEST_F(Ports, RandomAccessesLeaveAMachineThatStillBoots) {

@@ -32,12 +32,13 @@ TEST_F(Quarne, WhatIsTypedReachesBasic) {
 }
 
 TEST_F(Quarne, ATapeOnTheCommandLineIsSeenAndHeard) {
-    const Outcome run = program.run({program_path("zx/game.tap")},
-                                    script.wait(1500).capture("from").wait(20).capture("to"));
+    const Outcome run =
+        program.run({program_path("zx/game.tap")}, script.wait(1500).capture("from").wait(20).capture("to"));
     const Sound sound = run.sound_between("from", "to");
     EXPECT_EQ(sound.left.size(), 20u * 882);
     EXPECT_GT(sound_swing(sound.left), 20000);
-    for (const Pixel stripe : {0x0000A5, 0xA50000, 0x00A500}) EXPECT_GT(run["to"].crop(0, 0, 1, 480).count(stripe), 0);
+    for (const Pixel stripe : {0x0000A5, 0xA50000, 0x00A500})
+        EXPECT_GT(run["to"].crop(0, 0, 1, 480).count(stripe), 0);
 }
 
 TEST_F(Quarne, WithoutFirmwareItDoesNotStart) {
@@ -176,6 +177,16 @@ TEST_F(Quarne, TheTapeBrowserWindsTheTape) {
     EXPECT_THAT(program.setting("file"), EndsWith("/z.tap"));
     EXPECT_NE(position(run["wound"]), position(run["start"]));
     EXPECT_EQ(position(run["rewound"]), position(run["start"]));
+}
+
+TEST_F(Quarne, TheMouseAimsTheGunstick) {
+    choose(MENU_GUNSTICK);
+    script.move(300, 100).wait(1000).capture("aiming");
+    script.button(300, 100, true).wait(4).capture("hit").move(300, 200).wait(4).capture("miss");
+    const Outcome run = program.run({"-m0", "-y", program_path("zx/gunstick.tap")}, script);
+    EXPECT_EQ(run["aiming"].at(5, 5), 0x0000A5u);
+    EXPECT_EQ(run["hit"].at(5, 5), 0x00A500u);
+    EXPECT_EQ(run["miss"].at(5, 5), 0xA50000u);
 }
 
 } // namespace
