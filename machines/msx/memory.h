@@ -55,6 +55,11 @@ inline int ram_getcfg() {
     return ram_map;
 }
 
+// An MSX without a mapper, the simplest machine. It decodes every line of a port's address.
+inline bool msx_is_plain() {
+    return type_id == TYPE_MSX && !ram_map;
+}
+
 // Ports 0xFC to 0xFF.
 void mapper_send(int page, u8 value);
 u8 mapper_recv(int page);

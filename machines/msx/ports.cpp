@@ -57,9 +57,8 @@ enum PioRegister { PIO_A, PIO_B, PIO_C, PIO_CONTROL };
 constexpr u8 PIO_MIRROR = 0x04;
 constexpr u8 PIO_SET_MODE = 0x80; // in a control byte; without it the byte sets or clears a bit of port C
 
-// The simplest machines decode every line of the address.
 bool pio_answers(u8 port) {
-    return is_among_eight(port, PORT_PIO) && (!(port & PIO_MIRROR) || type_id != TYPE_MSX || ram_map);
+    return is_among_eight(port, PORT_PIO) && !(port & PIO_MIRROR && msx_is_plain());
 }
 
 void pio_send_c(u8 value) {

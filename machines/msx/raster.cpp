@@ -6,6 +6,7 @@
 #include "framework/video/video_frame.h"
 #include "machines/msx/cmos.h"
 #include "machines/msx/firmware.h"
+#include "machines/msx/model.h"
 #include "machines/msx/sound.h"
 #include "machines/msx/vdp_colours.h"
 #include "machines/msx/vdp_display.h"
@@ -106,11 +107,13 @@ void start_display() {
 void end_display() {
     vdp_display_end();
     Pixel* const row = video_scanline_shown() ? video_row(video_pos_y) : nullptr;
-    if (vdp_raster_mode & MODE_SPRITES) video_sprites_draw(row ? row + sprites_left : nullptr, vdp_raster_add8);
+    if (vdp_raster_mode & MODE_SPRITES)
+        video_sprites_draw(row ? row + sprites_left : nullptr, vdp_raster_add8);
     if (row && mask_due) std::fill_n(row + unscrolled_left, MASK_WIDTH, mask_colour);
 
     vdp_state[VDP_STATUS2] |= S2_HORIZONTAL_RETRACE;
-    if (vdp_raster_add8 == vdp_table[VDP_INTERRUPT_LINE] && vdp_raster >= 0 && vdp_raster < line_interrupt_limit()) {
+    if (vdp_raster_add8 == vdp_table[VDP_INTERRUPT_LINE] && vdp_raster >= 0 &&
+        vdp_raster < line_interrupt_limit()) {
         vdp_state[VDP_STATUS1] |= S1_LINE;
         if (vdp_table[VDP_MODE0] & R0_LINE_IRQ) z80_irq |= VDP_IRQ_LINE;
     }
@@ -182,5 +185,12 @@ void vdp_raster_seek(int x, int line) {
     const int row = first_row() + 2 * vdp_count_y + field;
     frame_pos_y += row - video_pos_y;
     video_seek(std::clamp(x, 0, VDP_LINE_HALF_DOTS - 1) & ~1, row);
+
+    // The TMS9918 has no S#2 for a snapshot to hold, so its retrace follows from the line.
+    if (type_id == TYPE_MSX) {
+        const bool displaying = vdp_raster >= 0 && vdp_raster < vdp_finalraster;
+        vdp_state[VDP_STATUS2] = displaying ? 0 : S2_VERTICAL_RETRACE;
+    }
+    vdp_mode_update();
     place_display();
 }

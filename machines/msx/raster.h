@@ -22,5 +22,6 @@ inline bool vdp_line_may_interrupt() {
 // Runs the raster for some T-states of real time.
 void video_main(int time);
 
-// Moves the beam to a half-dot of a line of the frame, or as near as there is one.
+// Moves the beam to a half-dot of a line of the frame, or as near as there is one, and takes the
+// screen mode there.
 void vdp_raster_seek(int x, int line);

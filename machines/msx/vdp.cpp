@@ -156,14 +156,10 @@ void vdp_ram_send(u8 value) {
     next_byte() = value;
 }
 
-bool is_plain_msx() {
-    return type_id == TYPE_MSX && !ram_map;
-}
-
 // While it is displaying, the TMS9918 now and then misses a byte that follows the last one too closely.
 bool write_is_lost() {
     constexpr u32 UNLUCKY_TIMES = 0x3F, TOO_CLOSE = 25;
-    return !(main_t & UNLUCKY_TIMES) && is_plain_msx() && !(vdp_raster_mode & MODE_BLANK) && multi_t == 0 &&
+    return !(main_t & UNLUCKY_TIMES) && msx_is_plain() && !(vdp_raster_mode & MODE_BLANK) && multi_t == 0 &&
            session_fast <= 1 && main_t - vdp_smash <= TOO_CLOSE;
 }
 
@@ -188,7 +184,7 @@ void control_send(u8 value) {
 }
 
 u8 without_mirror(u8 port) {
-    return is_plain_msx() ? port : port & ~PORT_MIRROR;
+    return msx_is_plain() ? port : port & ~PORT_MIRROR;
 }
 
 } // namespace
@@ -224,12 +220,12 @@ void vdp_mode_update() {
     vdp_raster_mode = vdp_screen_mode();
     if (!(vdp_table[VDP_MODE1] & R1_DISPLAY) || vdp_state[VDP_STATUS2] & S2_VERTICAL_RETRACE) {
         vdp_raster_mode += MODE_BLANK;
-        vdp_blit_budget = 12;
+        vdp_blit_budget = VDP_BUDGET_BLANK;
     } else if (vdp_table[VDP_MODE8] & R8_NO_SPRITES || vdp_raster_mode & MODE_M1) {
-        vdp_blit_budget = 11;
+        vdp_blit_budget = VDP_BUDGET_DISPLAY;
     } else {
         vdp_raster_mode += MODE_SPRITES;
-        vdp_blit_budget = 10;
+        vdp_blit_budget = VDP_BUDGET_SPRITES;
     }
 }
 
@@ -266,7 +262,6 @@ void vdp_restore(int x, int line) {
     request(VDP_IRQ_FRAME, vdp_state[VDP_STATUS0] & S0_FRAME && vdp_table[VDP_MODE1] & R1_FRAME_IRQ);
     request(VDP_IRQ_LINE, vdp_state[VDP_STATUS1] & S1_LINE && vdp_table[VDP_MODE0] & R0_LINE_IRQ);
     vdp_update();
-    vdp_mode_update();
     vdp_blit_restore();
     video_xlat_clut();
     vdp_raster_seek(x, line);

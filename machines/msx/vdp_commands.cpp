@@ -63,6 +63,7 @@ void finish() {
     vdp_state[VDP_STATUS2] &= ~S2_EXECUTING;
 }
 
+// Leaves a debt of 1 to 16 units, which any few T-states pay.
 void forfeit_balance() {
     vdp_blit_t |= ~15;
 }
@@ -269,7 +270,8 @@ void vdp_blit_update() {
         layout = GRAPHIC5_LAYOUT;
     } else if (mode == MODE_GRAPHIC6) {
         layout = GRAPHIC6_LAYOUT;
-    } else if (mode == MODE_GRAPHIC7 || mode == MODE_GRAPHIC7_ALIAS || vdp_table[VDP_MODE25] & R25_COMMANDS_ANYWHERE) {
+    } else if (mode == MODE_GRAPHIC7 || mode == MODE_GRAPHIC7_ALIAS ||
+               vdp_table[VDP_MODE25] & R25_COMMANDS_ANYWHERE) {
         layout = GRAPHIC7_LAYOUT;
     } else {
         vdp_table[VDP_CMR] &= ~R46_COMMAND;

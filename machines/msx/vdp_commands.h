@@ -16,7 +16,8 @@ inline u32 vdp_blit_nx = 0;                  // dots left in the row or the line
 inline int vdp_blit_nz = 0; // LINE: the error term. LMMC and HMMC: nonzero while a byte is awaited
 
 // The units of time that a T-state earns; the display and the sprites leave fewer accesses to the engine.
-inline int vdp_blit_budget = 12;
+inline constexpr int VDP_BUDGET_BLANK = 12, VDP_BUDGET_DISPLAY = 11, VDP_BUDGET_SPRITES = 10;
+inline int vdp_blit_budget = VDP_BUDGET_BLANK;
 
 // Runs the engine for some of the processor's T-states.
 void vdp_blit_main(int time);

@@ -1,7 +1,10 @@
 #include "devices/psg/psg.h"
+#include "devices/wd1793/wd1793.h"
 #include "framework/debugger/hardware_panel.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/cmos.h"
+#include "machines/msx/optional_roms.h"
+#include "machines/msx/ports.h"
 #include "machines/msx/scc.h"
 #include "tests/machines/msx/vdp_bench.h"
 
@@ -37,6 +40,23 @@ TEST_F(DebugPanels, TheMapperLineFollowsTheCartridge) {
     EXPECT_THAT(panel(0, 0, 0), ElementsAre("1:<1>23<0>01<0>02<V>03<0>04<0>05"));
     cart_misc = CART_ASCII_16X;
     EXPECT_THAT(panel(0, 0, 0), ElementsAre("4:--:123:001:002:V03"));
+}
+
+TEST_F(DebugPanels, TheFirstPageHasTheMapperTheKanjiRomAndTheDiscInterface) {
+    ram_cfg = {3, 2, 0x1F, 0};
+    kanji_p = 0x2ABCD;
+    diskette_command = 0x80;
+    diskette_track = 0x4F;
+    diskette_sector = 9;
+    diskette_side = diskette_drive = 1;
+    diskette_motor = true;
+    diskette_length = 512;
+    EXPECT_THAT(panel(0, 2, 5),
+                ElementsAre("    RAM+ 03:02:1F:00", "    IO:FF JIS2:2ABCD", "DSK:", "    804F09--0181-- *"));
+    kanji_rom[KANJI_JIS2] = 0xFF;
+    EXPECT_THAT(panel(0, 3, 3), ElementsAre("    IO:FF JIS1:2ABCD"));
+    kanji_rom[0] = 0xFF;
+    EXPECT_THAT(panel(0, 3, 3), ElementsAre("    IO:FF JIS-:2ABCD"));
 }
 
 TEST_F(DebugPanels, TheVdpShowsTheRegistersOfItsGeneration) {

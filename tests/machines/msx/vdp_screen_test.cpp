@@ -1,5 +1,6 @@
 #include <random>
 
+#include "machines/msx/scc.h"
 #include "tests/machines/msx/msx.h"
 #include "tests/machines/msx/vdp_bench.h"
 
@@ -218,6 +219,38 @@ TEST_F(VdpScreen, ALineInterruptSplitsTheScreen) {
     EXPECT_EQ(z80_irq, 0);
 }
 
+TEST_F(VdpScreen, OnlySomeLinesCanInterrupt) {
+    // With the display lowered, a frame at 60 Hz that starts with 212 lines runs from -22 to 239.
+    const struct {
+        int hertz, mode9, line;
+        bool interrupts;
+    } cases[] = {{50, 0, 255, true},
+                 {60, 0, 234, true},
+                 {60, 0, 235, false},
+                 {60, 0x80, 239, true},
+                 {60, 0x80, 250, false}};
+    for (const auto [hertz, mode9, line, interrupts] : cases) {
+        power_on(TYPE_MSX2, hertz);
+        set({{9, 0x80}, {18, 0x70}});
+        finish_frame();
+        set({{0, 0x10}, {9, mode9}, {19, line}});
+        finish_frame();
+        EXPECT_EQ(z80_irq, interrupts ? VDP_IRQ_LINE : 0) << hertz << " " << line;
+    }
+}
+
+TEST_F(VdpScreen, AnExtraSoundChipIsBroughtUpToDateInMidFrame) {
+    for (const bool playing : {false, true}) {
+        sccplus_playing = playing;
+        audio_dirty = false;
+        video_main(156 * VDP_LINE_TICKS - 1);
+        EXPECT_FALSE(audio_dirty);
+        video_main(1);
+        EXPECT_EQ(audio_dirty, playing);
+        finish_frame();
+    }
+}
+
 TEST_F(VdpScreen, ASnapshotPutsTheBeamBackOnItsLine) {
     set({{1, 0x20}, {9, 0x80}});
     status(0);
@@ -231,6 +264,19 @@ TEST_F(VdpScreen, ASnapshotPutsTheBeamBackOnItsLine) {
     vdp_restore(30000, 60000);
     pass(1);
     EXPECT_EQ(session_signal, SESSION_SIGNAL_FRAME);
+}
+
+TEST_F(VdpScreen, ASnapshotOfATms9918KeepsItsUpperBorder) {
+    power_on(TYPE_MSX);
+    set({{1, 0x40}, {3, 0x80}, {7, 4}});
+    poke(0x2000, {0x07});
+    for (const int line : {64, 256, 0}) {
+        vdp_state = {};
+        vdp_restore(0, line);
+        EXPECT_EQ(bool(vdp_raster_mode & MODE_BLANK), line != 64) << "which decides whether writes are lost";
+    }
+    finish_frame();
+    EXPECT_EQ(dots(0, -1, 1) + dots(0, 0, 1) + dots(0, 192, 1), "474");
 }
 
 using VdpProgram = Msx;
