@@ -3,6 +3,7 @@
 #include "framework/helpers/file.h"
 #include "framework/helpers/scratch.h"
 #include "framework/helpers/stream.h"
+#include "framework/state.h"
 #include "machines/c64/cia.h"
 #include "machines/c64/disc_head.h"
 #include "machines/c64/via.h"
@@ -10,6 +11,9 @@
 namespace {
 
 bool has_firmware = false;
+
+constexpr int SLOT_CYCLES = 16;
+u32 slot_t = 0; // main_t at the end of the cycle that held the drive's last slot
 
 // ---- The serial bus. A line is low while anybody pulls it, which both ends do by setting an output.
 
@@ -100,10 +104,16 @@ void c1541_restore() {
 }
 
 void m6510_62500hz_disc() {
-    constexpr int SLOT_CYCLES = 16;
     if (!has_firmware) return;
+    slot_t = main_t + 1;
     m6502_t -= SLOT_CYCLES;
     if (m6502_t < 0) m6502_main(-m6502_t);
+}
+
+// The cycles are an advance on the next slot. None is due while the tape has the slots.
+void c1541_catch_up() {
+    const u32 due = main_t - slot_t;
+    if (has_firmware && due < SLOT_CYCLES && m6502_t < int(due)) m6502_main(int(due) - m6502_t);
 }
 
 void m6502_sync(int cycles) {
@@ -136,6 +146,7 @@ bool c1541_led_on() {
 }
 
 u8 c64_peeks_c1541() {
+    c1541_catch_up();
     return (clock_low() ? 0 : C64_SEES_CLOCK_HIGH) | (data_low() ? 0 : C64_SEES_DATA_HIGH);
 }
 

@@ -22,5 +22,9 @@ bool c1541_led_on();
 
 // ---- The serial bus, as the second CIA's port A sees it
 
+// Brings the drive up to the C64's present cycle, before the port or its directions are written. The bus has
+// pulses that leave only a cycle or two to spare, so its edges cannot wait for the next slot.
+void c1541_catch_up();
+
 u8 c64_peeks_c1541();   // CLK in bit 6 and DATA in bit 7, set while high
 void c64_pokes_c1541(); // the port or its directions have been written

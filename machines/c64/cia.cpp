@@ -314,6 +314,7 @@ u8 recv_port(int n, int port) {
 void send_bank_and_bus(int index, u8 value) {
     u8& stored = cia_table(SECOND)[index];
     if (index == CIA_PORT_A && ((stored ^ value) & VICII_BANK_LINES)) vicii_bank_changing();
+    if (!disc_disabled) c1541_catch_up();
     stored = value;
     vicii_setmaps();
     if (!disc_disabled) c64_pokes_c1541();

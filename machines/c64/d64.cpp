@@ -35,6 +35,7 @@ constexpr int BAM_ENTRY_SIZE = 4; // a track's count of free sectors, and a bit 
 constexpr int BAM_LABEL = 0x90, BAM_ID = 0xA2;
 
 constexpr std::array<u8, BAM_ENTRY_SIZE> BAM_HEADER{DIRECTORY_TRACK, DIRECTORY_SECTOR, 'A', 0};
+constexpr std::array<u8, 2> LAST_LINK{0, 0xFF}; // no sector follows, and this one is used to its end
 
 // The name, the disc's ID and the format's, filled out with shifted spaces.
 constexpr std::string_view BLANK_LABEL = "UNTITLED\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0\xA0"
@@ -117,8 +118,7 @@ void disc_closeall() {
 int disc_create(const char* path) {
     Bytes image(IMAGE_SIZE);
     put_blank_bam(sector_of(image, DIRECTORY_TRACK, BAM_SECTOR));
-    sector_of(image, DIRECTORY_TRACK, DIRECTORY_SECTOR)[1] =
-        0xFF; // the last of its chain, and used to the end
+    std::ranges::copy(LAST_LINK, sector_of(image, DIRECTORY_TRACK, DIRECTORY_SECTOR).begin());
     FileWriter file(path);
     file.write(image);
     return file.close() ? 0 : 1;

@@ -146,6 +146,36 @@ TEST_F(Drive, GetsSixtyFourCyclesALine) {
     EXPECT_NEAR(0xFFFF - left, 3 * 312 * 64, 7);
 }
 
+// The firmware acknowledges the end of a message with a pulse of 73 cycles. The KERNAL's loop and a bad line
+// take 70 together, and both machines hang if that pulse is missed.
+TEST_F(Drive, AnswersAndPulsesKeepTheirTimeAnywhereOnTheLine) {
+    constexpr u8 ATN = 0x08, CLOCK_HIGH = 0x40;
+    constexpr u8 PULSE_ON_ATN[]{
+        0x2C, 0x00, 0x18, 0x10, 0xFB, // BIT $1800, BPL to it
+        0xA9, 0x08, 0x8D, 0x00, 0x18, // LDA #8, STA $1800
+        0xA2, 0x0D, 0xCA, 0xD0, 0xFD, // LDX #13, DEX, BNE to it
+        0x24, 0x00, 0x8E, 0x00, 0x18, // BIT $00, STX $1800
+        0x4C, 0x00, 0x03,             // JMP $0300
+    };
+    std::ranges::copy(PULSE_ON_ATN, &c1541_mem[m6502_pc = 0x300]);
+    m6502_send(BUS + DIRECTION, 0x1A);
+    const auto cycles_while_clock = [](u8 level) {
+        int cycles = 0;
+        do cycles += m6510_tick(M6510_TICK_WRITE);
+        while ((peek(C64_BUS) & CLOCK_HIGH) == level && cycles < 100);
+        return cycles;
+    };
+
+    for (int pause = 20; pause < 150; ++pause) {
+        SCOPED_TRACE(pause);
+        for (int cycle = 0; cycle < pause; ++cycle) m6510_tick(M6510_TICK_WRITE);
+        poke(C64_BUS, ATN);
+        ASSERT_NEAR(cycles_while_clock(CLOCK_HIGH), 11.5, 3.5);
+        poke(C64_BUS, 0);
+        ASSERT_NEAR(cycles_while_clock(0), 72, 1);
+    }
+}
+
 // ---- The head
 
 class Head : public Drive {
