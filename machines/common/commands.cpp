@@ -100,8 +100,8 @@ void create_disc() {
                               drive ? "Create disc in B:" : "Create disc in A:"))
         return;
     const session_string path = session_parmtr;
-    // The old disc goes first: written back afterwards, it could land in the file just created.
-    if (path.view() == discs.path.view()) discs.close(drive);
+    // A file that is being replaced may be the drive's own disc, which must not be written back over it.
+    if (file_open(path.c_str(), "rb")) discs.close(drive);
     if (discs.create(path.c_str()))
         session_error("Cannot create disc!");
     else if (discs.open(path.c_str(), drive, true))

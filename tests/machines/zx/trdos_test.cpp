@@ -1,3 +1,5 @@
+#include "machines/common/commands.h"
+#include "machines/zx/menu.h"
 #include "machines/zx/trdos.h"
 
 #include <numeric>
@@ -133,6 +135,24 @@ TEST(TrdosProgram, WritesBackTheOneSectorThatChanged) {
         std::iota(&image[WRITTEN_SECTOR], &image[WRITTEN_SECTOR + 256], 0);
         EXPECT_TRUE(read_file(path) == image) << size;
     }
+}
+
+TEST(TrdosProgram, ADiscCreatedOverTheChangedOneInTheDriveIsBlank) {
+    Program quarne("quarne");
+    quarne.folder.write("spec128k.rom", spectrum_firmware(TYPE_128K));
+    quarne.install(program_path("zx/trdos.rom"), "trdos.rom");
+    quarne.configure("unit 0\n");
+    const std::string path = quarne.folder.write("b.trd", trd_image(NOMINAL_SIZE));
+    quarne.folder.write("a.trd", trd_image(NOMINAL_SIZE));
+    ASSERT_EQ(trdos_create(quarne.folder.path("blank").c_str()), 0);
+
+    // Drive B takes the other disc, so that the changed one is no longer the last opened.
+    Script script;
+    script.wait(130).press(SDL_SCANCODE_F7, KMOD_SHIFT).press(SDL_SCANCODE_UP).type("\n");
+    script.choose(session_menudata(), MENU_CREATE_DISC).press(SDL_SCANCODE_DOWN).type("\n");
+    script.press(SDL_SCANCODE_HOME).type("\n");
+    quarne.run({"b.trd"}, script);
+    EXPECT_TRUE(read_file(path) == read_file(quarne.folder.path("blank")));
 }
 
 } // namespace
