@@ -5,6 +5,9 @@
 
 namespace {
 
+// A tape can go round for ever without an edge, so a long wait is handed back to the loader now and then.
+constexpr int LONGEST_WAIT = 0x10000; // passes
+
 bool waiting(int level) {
     return tape_status == (level & 1) && tape_is_playing();
 }
@@ -24,7 +27,7 @@ void stream_shorten(int& count, int items_a_byte) {
 
 int fasttape_skip(int level, int step) {
     int passes = 0;
-    for (; waiting(level) && !tape_signal; ++passes) tape_main(step);
+    for (; waiting(level) && !tape_signal && passes < LONGEST_WAIT; ++passes) tape_main(step);
     return passes;
 }
 

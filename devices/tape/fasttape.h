@@ -7,7 +7,7 @@
 // The three waits run while the tape is at `level` and return the passes made: none unless a tape
 // is open for playing.
 
-// Waits for an edge or a tape event.
+// Waits for an edge or a tape event. A silence of about a second or more takes several calls.
 int fasttape_skip(int level, int step);
 
 // These count each pass as the loop would, and leave the pass that ends the count to the loop itself.

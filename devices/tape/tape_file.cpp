@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "framework/archive/puff_file.h"
+#include "framework/helpers/write_back.h"
 
 namespace {
 
 // Positions are ints, so a longer file ends here.
 constexpr int LONGEST_FILE = std::numeric_limits<int>::max();
+
+// A recording is open, and all that has left the buffer has reached the file.
+bool writing = false;
 
 bool buffer_refill() {
     const std::size_t wanted = std::min(TAPE_BUFFER_SIZE, LONGEST_FILE - tape_filetell);
@@ -44,12 +49,14 @@ bool tape_file_open(const char* path) {
 
 bool tape_file_create(const char* path) {
     tape = puff_fopen(path, "wb");
-    return tape != nullptr;
+    writing = tape != nullptr;
+    return writing;
 }
 
 void tape_file_close() {
-    if (tape) puff_fclose(tape);
+    if (tape && puff_fclose(tape) != 0 && writing) write_back_failed(WRITE_BACK_TAPE);
     tape = nullptr;
+    writing = false;
     tape_offset = tape_length = 0;
     tape_filetell = tape_filesize = 0;
 }
@@ -117,6 +124,8 @@ void tape_puts(std::string_view text) {
 }
 
 void tape_file_flush() {
-    if (tape) std::fwrite(tape_buffer.data(), 1, tape_offset, tape);
-    tape_offset = 0;
+    const std::size_t count = std::exchange(tape_offset, 0);
+    if (!writing) return;
+    writing = std::fwrite(tape_buffer.data(), 1, count, tape) == count && std::fflush(tape) == 0;
+    if (!writing) write_back_failed(WRITE_BACK_TAPE);
 }

@@ -28,7 +28,7 @@ inline int tape_filebase = 0; // and of the first block or sample, where a rewin
 bool tape_file_open(const char* path);
 bool tape_file_create(const char* path);
 
-// Closes the file, if any, and clears the buffer, the size and the position. It writes nothing.
+// Closes the file, if any, and clears the buffer, the size and the position. It does not write the buffer.
 void tape_file_close();
 
 // ---- Reading
@@ -60,5 +60,5 @@ void tape_putc(int byte);
 void tape_putcccc(u32 value);
 void tape_puts(std::string_view text);
 
-// Writes out the bytes waiting in the buffer.
+// Writes out the bytes waiting in the buffer. The user is told of the first failure, at which the file ends.
 void tape_file_flush();

@@ -39,7 +39,8 @@ constexpr fasttape_pattern PATTERNS[] = {
 };
 
 TEST_F(Traps, PatternsMatchCodeAcrossTheEndOfMemoryAndAreRemembered) {
-    EXPECT_EQ(PATTERNS[1], (fasttape_pattern{0xFC, 5, 0x1C, 0xC8, 0xDB, 0xFE, 0xE6, 1, 2, 0xBA, 0xCA, 0x80, 0xF6}));
+    EXPECT_EQ(PATTERNS[1],
+              (fasttape_pattern{0xFC, 5, 0x1C, 0xC8, 0xDB, 0xFE, 0xE6, 1, 2, 0xBA, 0xCA, 0x80, 0xF6}));
     z80_pc = 0xFFFB;
     place(0xFFF7, "\x1C\xC8\xDB\xFE\xE6\x40\xBA\xCA" + words({0xFFF8}));
     EXPECT_EQ(z80_tape_testload(PATTERNS), 2);
@@ -79,7 +80,8 @@ TEST_F(Deck, FedBytesAreThoseOfTheSignalAtAnyBitOffset) {
                 const u8 expected = u8((data[i] << 8 | data[i + 1]) >> (8 - lead_bits));
                 u8 byte = 0;
                 if (i % 3 == 2) {
-                    for (int bit = 0; bit < 8; ++bit) byte = u8(byte << 1 | (wait_edge() + wait_edge() > 2500));
+                    for (int bit = 0; bit < 8; ++bit)
+                        byte = u8(byte << 1 | (wait_edge() + wait_edge() > 2500));
                     if (late) continue; // its first bit had begun before the feed
                 } else {
                     wait_edge();
@@ -107,6 +109,13 @@ TEST_F(Deck, CountersRunToTheEdgeOrToTheirLimit) {
     EXPECT_EQ(fasttape_sub8(1, 64, counter, 1), 19);
     tape_signal = TAPE_SIGNAL_STOP;
     EXPECT_EQ(fasttape_skip(1, 64), 0);
+}
+
+TEST_F(Deck, WaitingEndsOnATapeThatGoesRoundWithoutAnEdge) {
+    cue(tzx("\x15" + words({60000, 0}) + '\0' + le24(1) + '\0' + "\x23" + words({-1})));
+    EXPECT_GT(wait_edge(), TICKS_PER_SECOND);
+    EXPECT_EQ(tape_status, 0);
+    EXPECT_EQ(tape_signal, 0);
 }
 
 TEST_F(Deck, GoingToTheNextBlockLeavesOnlyTheLastByte) {

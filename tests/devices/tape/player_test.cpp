@@ -1,6 +1,7 @@
 #include "devices/tape/fasttape.h"
 #include "devices/tape/player.h"
 #include "framework/helpers/byte_reader.h"
+#include "framework/helpers/write_back.h"
 #include "tests/devices/tape/images.h"
 
 namespace {
@@ -110,7 +111,9 @@ TEST_F(Deck, BlocksMakeTheirPulses) {
         Image blocks;
         Pulses pulses;
     } cases[] = {
-        {"part of a byte", "\x14" + words({200, 400}) + '\2' + words({0}) + le24(1) + "\x80", {400, 400, 200, 200}},
+        {"part of a byte",
+         "\x14" + words({200, 400}) + '\2' + words({0}) + le24(1) + "\x80",
+         {400, 400, 200, 200}},
         {"samples", "\x15" + words({100, 0}) + '\2' + le24(2) + "\xC7\x80", {200, 300, 400, 100}},
         {"loop", "\x24" + words({3}) + tzx_tone(500, 1) + "\x25\x25", {500, 500, 500}},
         {"level", tzx_tone(500, 1) + tzx_sized(0x2B, bytes({0, 9})) + tzx_tone(300, 1), {800}},
@@ -119,8 +122,9 @@ TEST_F(Deck, BlocksMakeTheirPulses) {
         {"jump over them", "\x23" + words({14}) + skipped + tzx_tone(900, 1) + tzx_tone(500, 1), {500}},
         {"two bits a symbol, one undefined", general(3, 1, three, 4, "\x9C"), {400, 300, 200}},
         {"four bits a symbol", general(5, 1, three + symbol(0, 500) + symbol(0, 600), 2, "\x41"), {600, 300}},
-        {"symbol levels", general(4, 1, symbol(0, 200) + symbol(1, 300) + symbol(2, 400) + symbol(3, 500), 5,
-                                  "\x1E\x80"), {1000, 800}},
+        {"symbol levels",
+         general(4, 1, symbol(0, 200) + symbol(1, 300) + symbol(2, 400) + symbol(3, 500), 5, "\x1E\x80"),
+         {1000, 800}},
         {"overlong symbol", general(1, 40, '\0' + Image(80, '\1'), 1, bytes({0})), Pulses(30, 257)},
         {"Kansas City, high bit first", tzx_sized(0x4B, words({0, 900, 1, 200, 400}) + "\x12\xA9\x80"),
          Pulses{900} + Pulses(6, 400) + Pulses(8, 200)},
@@ -185,6 +189,22 @@ TEST_F(Deck, RecordingPlaysBack) {
     EXPECT_EQ(tape_create(folder.path("no/folder.csw").c_str()), 1);
 }
 
+TEST_F(Deck, RecordingTellsOnceThatTheDiscIsFull) {
+    const FullDisc full(TAPE_BUFFER_SIZE / 2);
+    const auto record = [this](int pulses) {
+        ASSERT_EQ(tape_create(folder.path("saved.csw").c_str()), 0);
+        for (; pulses; --pulses, tape_output ^= 1) tape_main(2168);
+    };
+    record(3 * TAPE_BUFFER_SIZE);
+    EXPECT_STREQ(write_back_message(), "Cannot save tape!") << "while the user is still recording";
+    record(100);
+    tape_close();
+    EXPECT_STREQ(write_back_message(), nullptr);
+    record(TAPE_BUFFER_SIZE - 100);
+    tape_close();
+    EXPECT_STREQ(write_back_message(), "Cannot save tape!");
+}
+
 TEST_F(Deck, CswBeginsAtItsStatedLevel) {
     for (const int high : {0, 1}) {
         ASSERT_EQ(open(csw(35000, bytes({3, 7, 0}) + le32(0) + "\x09", 1, high)), 0);
@@ -196,9 +216,17 @@ TEST_F(Deck, CswBeginsAtItsStatedLevel) {
 
 TEST_F(Deck, RefusesWhatIsNoTape) {
     const Image refused[] = {
-        "text", csw(0, "\1"), csw(44100, "\1", 2), csw(44100, "").substr(0, 26), wav(0, 1, 8, "s"),
-        wav(44100, 1, 4, "s"), "RIFFsizeWAVE" + chunk("data", "s"), words({19}) + bytes({0, 1}),
-        "ZXTape!\x1A\x02\x01", "PZXT" + le32(1 << 24), "\x1F\xA6\xDE\xBA\xCC\x13\x7D\x74",
+        "text",
+        csw(0, "\1"),
+        csw(44100, "\1", 2),
+        csw(44100, "").substr(0, 26),
+        wav(0, 1, 8, "s"),
+        wav(44100, 1, 4, "s"),
+        "RIFFsizeWAVE" + chunk("data", "s"),
+        words({19}) + bytes({0, 1}),
+        "ZXTape!\x1A\x02\x01",
+        "PZXT" + le32(1 << 24),
+        "\x1F\xA6\xDE\xBA\xCC\x13\x7D\x74",
     };
     const std::string good = folder.write("good", tzx(""));
     for (const Image& image : refused) {
@@ -254,7 +282,8 @@ TEST_F(Deck, DamagedImagesListAndPlayWithinTheirFile) {
         for (int round = 0; round < 150; ++round) {
             const Bytes noise = random_bytes(8, ++seed);
             Image image = whole.substr(0, round % 2 ? 1 + round / 2 : 300);
-            for (int i = 0; i < 2 * (round % 5); i += 2) image[noise[i] % 90 % image.size()] = char(noise[i + 1]);
+            for (int i = 0; i < 2 * (round % 5); i += 2)
+                image[noise[i] % 90 % image.size()] = char(noise[i + 1]);
             if (open(image)) continue;
             for (const std::string& line : catalog()) ASSERT_LE(std::stoi(line), tape_filesize) << name;
             for (int i = 0; i < 200; ++i) {

@@ -126,6 +126,19 @@ TEST_F(Loaders, MusicSuspendsTheAnalysisAndPlayStaysPressed) {
     EXPECT_EQ(tape_enabled, -1);
 }
 
+TEST_F(Loaders, TheOneAtTheTopOfMemoryKeepsTheTapeRunningThroughAGap) {
+    const Bytes loop{0x04, 0xC8, 0x3E, 0x7F, 0xDB, 0xFE, 0x1F, 0x00, 0xA9, 0xE6, 0x20, 0x28, 0xF3};
+    std::ranges::copy(loop, &ram_bank(0)[0xFF9C % BANK_SIZE]);
+    z80_pc = 0xFFA2;
+    z80_sp = 0xFFFA;
+    for (const auto& [caller, frames] : {std::pair{0xFF27, 0x82}, {0xFF28, 2}}) {
+        z80_tape_hitstack(0, u16(caller));
+        tape_enabled = 0;
+        z80_tape_trap();
+        EXPECT_EQ(tape_enabled, frames);
+    }
+}
+
 // These edge loops and byte loops all go together, but only some of the pairs may be fed.
 TEST_F(Loaders, ByteLoopsReadTheSameBytesWhenFed) {
     const std::map<int, std::set<int>> fed{
