@@ -1,5 +1,5 @@
-// The Z80's registers in the header of a snapshot, as the formats of the Spectrum and the CPC have them:
-// each format is a table that tells where every pair lies.
+// The Z80's registers in the header of a snapshot: each format is a table that tells where every
+// pair lies.
 #pragma once
 
 #include <span>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/debugger/debug_state.h"
+#include "framework/state.h"
 #include "machines/common/machine.h"
 #include "machines/msx/autorun.h"
 #include "machines/msx/memory.h"
@@ -31,8 +32,9 @@ constexpr u16 MAPPER_COUNTED = 0x2C76;
 
 void forget_mapper_sweep() {
     const ByteView code = ByteView(mem_rom).subspan(ROM_SUB + MAPPER_COUNTED);
-    if (ps_slot[0] == slots_sub && z80_hl == ram_bit + 1 && code[0] == PUSH_HL && code[1] == LD_A)
-        ram_dirty = RAM_FIRST_64K;
+    if (ps_slot[0] != slots_sub || z80_hl != ram_bit + 1 || code[0] != PUSH_HL || code[1] != LD_A) return;
+    ram_dirty = RAM_FIRST_64K;
+    session_dirty = true; // the title may have caught the count under way
 }
 
 // ---- Power-up boost: a loop's counter is put near its end
@@ -70,7 +72,8 @@ constexpr Shortcut SHORTCUTS[] = {
 
 void take_shortcut() {
     for (const Shortcut& shortcut : SHORTCUTS)
-        if (z80_pc == shortcut.address && mem_rom[z80_pc] == shortcut.opcode && shortcut.generations >> type_id & 1)
+        if (z80_pc == shortcut.address && mem_rom[z80_pc] == shortcut.opcode &&
+            shortcut.generations >> type_id & 1)
             shortcut.take();
 }
 

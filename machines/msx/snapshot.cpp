@@ -58,14 +58,17 @@ void write_chunks(FileWriter& file) {
         file.text(id);
         snap_savechunk(data, file);
     };
-    const auto numbered = [](const char* name, int number) { return std::string(name) + BLOCK_NUMBERS[number]; };
+    const auto numbered = [](const char* name, int number) {
+        return std::string(name) + BLOCK_NUMBERS[number];
+    };
 
     if (type_id != TYPE_MSX) chunk("VDP1", second_video_ram());
     for (int block = 1; block <= ram_dirty / BLOCK_SEGMENTS; ++block)
         chunk(numbered("RAM", block), ram_block(block));
     if (sram_dirt)
         for (int block = 0; block <= sram_mask; ++block) chunk(numbered("SRM", block), sram_block(block));
-    if (sccplus_playing) chunk("SCC+", sccplus_table);
+    // The mode register decides what the cartridge shows, so it counts even while the chip is silent.
+    if (sccplus_playing || sccplus_table[SCC_MODE]) chunk("SCC+", sccplus_table);
     if (sccplus_ready) chunk("SCC0", sccplus_ram);
     if (opll_playing) chunk("OPLL", opll_table);
     if (!playcity_disabled) {
@@ -170,6 +173,7 @@ bool read_memory(ByteReader& file, const SnapHeader& header, SnapPacking packing
     // What is in use is what the chunks bring.
     ram_dirty = RAM_FIRST_64K;
     sccplus_playing = opll_playing = false;
+    sccplus_table[SCC_MODE] = 0;
     playcity_disabled = true;
     return read_chunks(file, packing);
 }

@@ -6,6 +6,7 @@
 #include "framework/helpers/digits.h"
 #include "framework/packers/snap_chunk.h"
 #include "framework/video/video_frame.h"
+#include "machines/common/snap_registers.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/cmos.h"
 #include "machines/msx/firmware.h"
@@ -22,9 +23,6 @@ constexpr std::string_view SIGNATURE = "MSX SNAPSHOT V1\x1A";
 enum Offset {
     VERSION = 0x0E, // a character of the signature
     MACHINE = 0x14,
-    Z80_PAIRS = 0x20,
-    Z80_I = 0x38,
-    Z80_R = 0x39,
     Z80_IFF1 = 0x3A,
     Z80_IFF2 = 0x3B,
     Z80_MODE = 0x3C,
@@ -44,8 +42,11 @@ enum Offset {
 
 constexpr u8 MACHINE_GENERATION = 0x0F, MACHINE_DATE_ORDER = 0x40, MACHINE_50_HZ = 0x80;
 
-constexpr u16* PAIRS[] = {&z80_af,  &z80_bc,  &z80_hl, &z80_de, &z80_af2, &z80_bc2,
-                          &z80_hl2, &z80_de2, &z80_ix, &z80_iy, &z80_sp,  &z80_pc};
+constexpr SnapRegister REGISTERS[] = {
+    {&z80_af, 0x20},  {&z80_bc, 0x22},  {&z80_hl, 0x24},       {&z80_de, 0x26}, {&z80_af2, 0x28},
+    {&z80_bc2, 0x2A}, {&z80_hl2, 0x2C}, {&z80_de2, 0x2E},      {&z80_ix, 0x30}, {&z80_iy, 0x32},
+    {&z80_sp, 0x34},  {&z80_pc, 0x36},  {&z80_ir, 0x39, 0x38},
+};
 
 // Bytes that are stored as the machine keeps them.
 struct Field {
@@ -78,20 +79,16 @@ constexpr Field FIELDS[] = {
 };
 
 void put_processor(ByteSpan header) {
-    for (std::size_t i = 0; i < std::size(PAIRS); ++i) mputii(header, Z80_PAIRS + 2 * i, *PAIRS[i]);
-    header[Z80_I] = z80_high(z80_ir);
-    header[Z80_R] = z80_low(z80_ir);
+    snap_put_registers(header, REGISTERS);
     header[Z80_IFF1] = header[Z80_IFF2] = z80_iff & 1; // they differ only after an NMI, and the MSX has none
     header[Z80_MODE] = z80_imd;
 }
 
 void get_processor(ByteView header) {
-    for (std::size_t i = 0; i < std::size(PAIRS); ++i) *PAIRS[i] = mgetii(header, Z80_PAIRS + 2 * i);
-    z80_high(z80_ir) = header[Z80_I];
-    z80_low(z80_ir) = header[Z80_R];
+    snap_get_registers(header, REGISTERS);
     z80_low(z80_iff) = header[Z80_IFF1] & 1;
     z80_high(z80_iff) = header[Z80_IFF2] & 1;
-    z80_imd = header[Z80_MODE] & 3;
+    z80_imd = header[Z80_MODE] & SNAP_INTERRUPT_MODE;
     z80_int = Z80_INT_NONE;
 }
 

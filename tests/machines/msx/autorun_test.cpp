@@ -3,6 +3,7 @@
 
 #include "devices/tape/deck.h"
 #include "framework/helpers/byte_reader.h"
+#include "framework/state.h"
 #include "framework/video/video_table.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/disc.h"
@@ -151,8 +152,10 @@ TEST_F(Traps, CountingTheMappersSegmentsIsNoUseOfThem) {
     z80_send(0xFE, 1);
     jump_to(0x2C76, 16);
     EXPECT_EQ(ram_dirty, 31);
+    session_dirty = false;
     jump_to(0x2C76, 32);
     EXPECT_EQ(ram_dirty, 3);
+    EXPECT_TRUE(session_dirty);
 }
 
 } // namespace

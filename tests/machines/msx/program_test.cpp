@@ -46,8 +46,9 @@ TEST_P(EveryModel, StartsACartridgeThatIsSeenAndHeard) {
     const Outcome run = program.run({"-Om" + std::to_string(generation), hello}, script);
 
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_THAT(run.title(), HasSubstr(std::string("64:64K ") + std::array{"MSX", "MSX2", "MSX2+"}[generation] +
-                                       (hertz == 50 ? " PAL" : " JPN")));
+    EXPECT_THAT(run.title(),
+                HasSubstr(std::string("64:64K ") + std::array{"MSX", "MSX2", "MSX2+"}[generation] +
+                          (hertz == 50 ? " PAL" : " JPN")));
     const Pixel paper = run["to"].at(5, 240);
     EXPECT_PRED1(is_red, paper);
     EXPECT_LT(run["to"].crop(0, 40, 240, 30).count(paper), 240 * 30 - 200) << "the greeting is missing";
@@ -82,8 +83,10 @@ TEST_F(Dravik, ASnapshotInTheMiddleOfACommandFinishesThePictureInANewProcess) {
     EXPECT_EQ(first["done"].at(5, 240), GREEN);
 
     program.configure("");
-    const Outcome second = program.run({"-O", "half.stx"}, Script().wait(2).capture("loaded").wait(60).capture("done"));
-    EXPECT_THAT(second["loaded"].count(RED), testing::AllOf(testing::Gt(first["saved"].count(RED)), testing::Lt(SCREEN)));
+    const Outcome second =
+        program.run({"-O", "half.stx"}, Script().wait(2).capture("loaded").wait(60).capture("done"));
+    EXPECT_THAT(second["loaded"].count(RED),
+                testing::AllOf(testing::Gt(first["saved"].count(RED)), testing::Lt(SCREEN)));
     EXPECT_EQ(Picture(second["done"]), Picture(first["done"]));
     EXPECT_THAT(second.title(), HasSubstr("512:512K MSX2 PAL"));
 }
@@ -125,10 +128,11 @@ TEST_F(Dravik, TheConfigurationStartsFromItsDefaultsAndSurvives) {
     const auto configuration = [&] { return read_text(program.folder.path(".dravikrc")); };
     install(TYPE_MSX2_PLUS, msx_own_firmware(TYPE_MSX2_PLUS));
     program.run({});
-    EXPECT_THAT(configuration(), testing::StartsWith("type 2\njoy1 0\nbank 1\nunit 1\nmisc 1\n"
-                                                     "cmos 00000000000000000000000000A00082F4400000000000000000000\n"
-                                                     "file \nsnap \ntape \ndisc \nbios \ncart \nrgbs \n"
-                                                     "vjoy 5251504F1D1B\npalette 2\ncasette 2\ndebug 0\n"));
+    EXPECT_THAT(configuration(),
+                testing::StartsWith("type 2\njoy1 0\nbank 1\nunit 1\nmisc 1\n"
+                                    "cmos 00000000000000000000000000A00082F4400000000000000000000\n"
+                                    "file \nsnap \ntape \ndisc \nbios \ncart \nrgbs \n"
+                                    "vjoy 5251504F1D1B\npalette 2\ncasette 2\ndebug 0\n"));
 
     const std::string changed = "type 0\njoy1 2\nbank 5\nunit 6\nmisc 6\n"
                                 "cmos 12345678900000000000000000123456789ABCDEF00000000000301\n"
@@ -197,10 +201,26 @@ TEST_F(Dravik, MediaAreMarkedWhileTheyAreIn) {
     }
 }
 
+TEST_F(Dravik, TheTapeBrowserWindsToEachBlockOfACasFile) {
+    install(TYPE_MSX2_PLUS, msx_own_firmware(TYPE_MSX2_PLUS));
+    const std::string block = "\x1F\xA6\xDE\xBA\xCC\x13\x7D\x74" + std::string(16 * KB, 'U');
+    program.folder.write("a.cas", block + block);
+    script.wait(2).capture("start");
+    for (const SDL_Scancode key : {SDL_SCANCODE_END, SDL_SCANCODE_HOME}) {
+        choose(MENU_BROWSE_TAPE);
+        script.press(key).type("\n").wait(2).capture(key == SDL_SCANCODE_END ? "wound" : "rewound");
+    }
+    const Outcome run = program.run({"-Z", "a.cas"}, script);
+    const auto counter = [&run](const char* name) { return run[name].crop(56, 444, 24, 24); };
+    EXPECT_NE(counter("wound"), counter("start"));
+    EXPECT_EQ(counter("rewound"), counter("start"));
+}
+
 TEST_F(Dravik, TheMenuPatchesTheCartridgeAndChangesThePalette) {
     // The colour that the cartridge paints first becomes number 5, and that is given another shade.
     const Bytes image = read_file(hello);
-    const char operand = char(std::ranges::search(image, Bytes{0x06, 0x18, 0x0E, 7}).begin() - image.begin() + 1);
+    const char operand =
+        char(std::ranges::search(image, Bytes{0x06, 0x18, 0x0E, 7}).begin() - image.begin() + 1);
     program.folder.write("a.ips", std::string("PATCH\0\0", 7) + operand + std::string("\0\1\5EOF", 6));
     std::string palette;
     for (int colour = 1; colour < 16; ++colour) palette += colour == 5 ? "12 34 56\n" : "0 0 0\n";

@@ -50,9 +50,9 @@ protected:
         playcity_disabled = false;
         opll_internal = true;
         const std::pair<u8, u8> writes[] = {
-            {0xA0, 2},    {0xA1, 0x21}, {0x10, 4},    {0x11, 0x43}, {0x7C, 0x20}, {0x7D, 0x15}, {0xB4, 1},
-            {0xB5, 5},    {0xFE, 0x1F}, {0xAA, 0x18}, {0x99, 0x2A}, {0x99, 0x99}, {0x9A, 0x34}, {0x9A, 0x05},
-            {0x99, 0x34}, {0x99, 0x52}, {0x98, 0x77}, {0x99, 0x66},
+            {0xA0, 2},    {0xA1, 0x21}, {0x10, 4},    {0x11, 0x43}, {0x7C, 0x20}, {0x7D, 0x15},
+            {0xB4, 1},    {0xB5, 5},    {0xFE, 0x1F}, {0xAA, 0x18}, {0x99, 0x2A}, {0x99, 0x99},
+            {0x9A, 0x34}, {0x9A, 0x05}, {0x99, 0x34}, {0x99, 0x52}, {0x98, 0x77}, {0x99, 0x66},
         };
         for (const auto& [port, value] : writes) z80_send(port, value);
         select(1, slots_1st);
@@ -100,7 +100,8 @@ TEST_F(Snapshots, EverythingHasItsPlaceInTheFile) {
 
     ByteReader chunks(file);
     std::string ids;
-    for (chunks.skip(HEADER_SIZE + 2 * BLOCK); !chunks.at_end(); chunks.skip(chunks.le32())) ids += chunks.text(4);
+    for (chunks.skip(HEADER_SIZE + 2 * BLOCK); !chunks.at_end(); chunks.skip(chunks.le32()))
+        ids += chunks.text(4);
     EXPECT_EQ(ids, "VDP1RAM1RAM2RAM3RAM4RAM5RAM6RAM7SRM0SRM1SRM2SRM3SCC+SCC0OPLLPSG2");
     EXPECT_TRUE(chunks.ok());
 }
@@ -131,6 +132,40 @@ TEST_F(Snapshots, AllOfItComesBackInAnotherMachine) {
     }
 }
 
+TEST_F(Snapshots, ASilentSccPlusGetsItsModeBack) {
+    cart_id = CART_KONAMI_SCC;
+    insert_cartridge();
+    sccplus_ready = true;
+    for (int page : {1, 2}) select(page, slots_1st);
+    const Bytes read_only = save();
+    write(0xBFFE, 0x10);
+    const Bytes writable = save();
+
+    ASSERT_EQ(load(read_only), 0);
+    write(0x4000, 0x42);
+    EXPECT_EQ(read(0x4000), 0xFF);
+    ASSERT_EQ(load(writable), 0);
+    write(0x4000, 0x42);
+    EXPECT_EQ(read(0x4000), 0x42);
+}
+
+// Each further zero makes the packed block about a byte shorter, so one of these comes to its own size.
+TEST_F(Snapshots, ABlockThatBarelyPacksComesBack) {
+    power_on(TYPE_MSX);
+    Bytes block = random_bytes(16 * KB);
+    int packed_length = 0;
+    for (int zeros = 0; zeros < KB && !packed_length; ++zeros) {
+        block[zeros] = 0;
+        std::ranges::copy(block, vdp_ram.begin());
+        const Bytes file = save();
+        packed_length = mgetii(file, 0x10);
+        vdp_ram.fill(0);
+        ASSERT_EQ(load(file), 0);
+        ASSERT_TRUE(std::equal(block.begin(), block.end(), vdp_ram.begin())) << zeros;
+    }
+    EXPECT_GT(packed_length, 16 * KB - 8);
+}
+
 TEST_F(Snapshots, OlderPackingIsReadAndUnknownChunksAreSkipped) {
     power_on(TYPE_MSX);
     snap_extended = false;
@@ -159,7 +194,8 @@ TEST_F(Snapshots, AForeignHeaderOrMissingFirmwareChangesNothing) {
     const Bytes good = save();
     folder.write("msx.rom", msx_own_firmware(TYPE_MSX2)); // not what its name says
     z80_pc = 0x1234;
-    for (const auto& [offset, value] : {std::pair{0x00, 0x4E}, {0x0E, 0x33}, {0x14, 3}, {0x14, 1}, {0x14, 0}}) {
+    for (const auto& [offset, value] :
+         {std::pair{0x00, 0x4E}, {0x0E, 0x33}, {0x14, 3}, {0x14, 1}, {0x14, 0}}) {
         Bytes file = good;
         file[offset] = u8(value);
         EXPECT_EQ(load(file), 1);
