@@ -1,5 +1,5 @@
 ; A firmware that stands in for BASIC's prompt. Once RETURN is pressed it keeps a copy of the line editor's
-; buffer, reads the first sector of a data disc through the controller's ports, and turns the border green.
+; buffer, reads the first sector of a data disc through the controller's ports, and stops.
 
 LINE    equ $AC8A
 COPY    equ $8000
@@ -55,9 +55,7 @@ data:   in a,(c)
         inc hl
         jr data
 
-done:   SEND $7F00,$10
-        SEND $7F00,$52
-        jr $
+done:   jr $
 
 ready:  in a,(c)
         jp p,ready

@@ -1,0 +1,121 @@
+// The menu's switches and choices, their marks, and the title that describes the machine.
+// The items that open a dialog are in program_test.cpp.
+#include "machines/cpc/menu.h"
+
+#include "devices/dandanator/card.h"
+#include "devices/fdc765/dsk_image.h"
+#include "devices/playcity/playcity.h"
+#include "devices/tape/deck.h"
+#include "devices/ym3/ym3.h"
+#include "framework/session/session.h"
+#include "machines/cpc/crtc.h"
+#include "machines/cpc/keyboard.h"
+#include "machines/cpc/litegun.h"
+#include "machines/cpc/ppi.h"
+#include "machines/cpc/raster.h"
+#include "machines/cpc/sound.h"
+#include "tests/machines/cpc/cpc.h"
+#include "tests/machines/menu_user.h"
+
+namespace {
+
+class Menu : public Cpc, public MenuUser {
+protected:
+    Menu() : MenuUser(session_menudata()) {
+        power_on(TYPE_6128);
+        session_clean();
+    }
+};
+
+bool buttons_are_flipped() {
+    joy_bit = JOY_UP | JOY_FIRE_3;
+    session_kbjoy();
+    EXPECT_THAT(kbd_bits[KBD_ROW_JOYSTICK], testing::AnyOf(0x11, 0x21));
+    return kbd_bits[KBD_ROW_JOYSTICK] == 0x21;
+}
+
+TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
+    rom_page(ROM_PAGE_DISC)[0] = 7;
+    z80_send(0xDF00, 7);
+    try_switches({
+        {"Flip disc sides in A:", false, [] { return disc_flip[0]; }},
+        {"Flip disc sides in B:", false, [] { return disc_flip[1]; }},
+        {"Flip tape polarity", false, [] { return tape_polarity; }},
+        {"Writeable Dandanator", false, [] { return dandanator_canwrite; }},
+        {"Standard V-hold", true, [] { return video_vsync_min() == 592; }},
+        {"PlayCity audio", true, [] { return !playcity_disabled; }},
+        {"Digiblaster audio", false, [] { return !dac_disabled; }},
+        {"Virtual joystick", false, [] { return session_key2joy; }},
+        {"Flip joystick buttons", false, buttons_are_flipped},
+        {"Strict snapshots", false, [] { return !snap_extended; }},
+        {"Enable disc drives", true, [] { return z80_peek(0xC000) == 7; }},
+        {"Strict disc writes", true, [] { return !(disc_filemode & DISC_FILEMODE_LENIENT); }},
+        {"Read-only disc by default", true, [] { return bool(disc_filemode & DISC_FILEMODE_READ_ONLY); }},
+        {"Tape speed-up", true, [] { return tape_skipload; }},
+        {"Tape analysis", false, [] { return tape_fastload; }},
+        {"Tape auto-rewind", false, [] { return tape_rewind; }},
+        {"Power-up boost", true, [] { return power_boost; }},
+        {"Surround mode", false, [] { return psg_stereo[0].right == PSG_CENTRE; }},
+        {"Record YM file", false, [] { return ym3_file.is_open(); }},
+    });
+}
+
+TEST_F(Menu, ChoicesMarkOnlyTheChosen) {
+    try_choices({"64K RAM", "128K RAM", "192K RAM", "320K RAM", "576K RAM", "1088K RAM", "2112K RAM"},
+                [] { return int(ram_depth); });
+    try_choices({"Regular joystick", "Trojan", "Gunstick", "Westphaser"}, [] { return int(litegun); });
+    try_choices({"1x CPU", "2x CPU", "4x CPU", "8x CPU"}, [] { return multi_t; });
+    try_choices({"CRTC type 0", "CRTC type 1", "CRTC type 2"}, [] { return int(crtc_type); });
+}
+
+TEST_F(Menu, OnlyThePlusHasCrtcType3) {
+    choose("CRTC type 3");
+    EXPECT_TRUE(marked("CRTC type 1"));
+    for (const int type : {2, 4, 0, 1}) {
+        command(MENU_NEXT_CRTC_TYPE);
+        EXPECT_EQ(crtc_type, type);
+        EXPECT_EQ(crtc_limit_r3y, type == 1 || type == 2 ? 0 : 8);
+    }
+    power_on(TYPE_PLUS);
+    command(MENU_NEXT_CRTC_TYPE);
+    choose("CRTC type 4");
+    EXPECT_TRUE(marked("CRTC type 3"));
+}
+
+TEST_F(Menu, ADeviceThatIsTakenOutFallsSilent) {
+    choose("Digiblaster");
+    z80_send(0xF984, PSG_VOLUME_B);
+    z80_send(0xF884, 15);
+    z80_send(0xEF00, 0x7F);
+    ASSERT_NE(dac_voice * playcity_table[0][PSG_VOLUME_B], 0);
+    for (const char* device : {"PlayCity", "Digiblaster"}) choose(device);
+    EXPECT_EQ(playcity_table[0][PSG_VOLUME_B], 0);
+    EXPECT_EQ(dac_voice, 0);
+}
+
+TEST_F(Menu, TheTitleDescribesTheMachine) {
+    EXPECT_EQ(session_info.view(), "64:128K CRTC1 4.0MHz");
+    z80_send(0x7F00, 0xCC);
+    choose("576K RAM");
+    choose("2x CPU");
+    EXPECT_EQ(session_info.view(), "192:576K CRTC1 8.0MHz");
+    choose("Reset emulation");
+    EXPECT_EQ(session_info.view(), "64:576K CRTC1 8.0MHz");
+}
+
+TEST_F(Menu, TheSpeedUpWaitsForTheMotor) {
+    ASSERT_EQ(tape_open(folder.write("a.cdt", std::string_view("ZXTape!\x1A\x01\x14\x20\x01\x01")).c_str()),
+              0);
+    const auto sped_up_after = [&](int frames) {
+        run_frames(frames);
+        return session_fast != 0;
+    };
+    EXPECT_FALSE(sped_up_after(10));
+    z80_send(0xF600, PORT_C_TAPE_MOTOR);
+    EXPECT_FALSE(sped_up_after(2));
+    EXPECT_TRUE(sped_up_after(1));
+    z80_send(0xF600, 0);
+    EXPECT_FALSE(sped_up_after(1));
+}
+
+} // namespace
