@@ -2,17 +2,33 @@
 // A machine strings them together with its own.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "parameters.h"
 
-constexpr std::string session_join(std::initializer_list<std::string_view> texts) {
+inline std::string session_join(std::initializer_list<std::string_view> texts) {
     std::string whole;
     for (const std::string_view text : texts) whole += text;
     return whole;
 }
+
+// The same at compile time, for a menu's text. One that is too long does not compile.
+class MenuText {
+public:
+    constexpr MenuText(std::initializer_list<std::string_view> texts) {
+        for (const std::string_view text : texts)
+            for (const char letter : text) letters[size++] = letter;
+    }
+
+    constexpr operator std::string_view() const { return {letters.data(), size}; }
+
+private:
+    std::array<char, 8192> letters{};
+    std::size_t size = 0;
+};
 
 // The end of the File menu.
 inline constexpr std::string_view MENU_LINES_EXIT = "=\n"
@@ -94,10 +110,14 @@ inline constexpr std::string_view MENU_LINES_HELP = "0x8100 Help..\tF1\n"
                                                     "0x0100 About..\tCtrl-F1\n";
 
 // The last four menus, whole.
-constexpr std::string session_common_menus() {
-    return session_join({"Audio\n", MENU_LINES_SOUND, MENU_LINES_SURROUND, MENU_LINES_SOUND_OUTPUT, "Video\n",
-                         MENU_LINES_VIDEO, "Window\n", MENU_LINES_WINDOW, "Help\n", MENU_LINES_HELP});
-}
+inline constexpr MenuText MENU_LINES_COMMON = {
+    // clang-format off
+    "Audio\n", MENU_LINES_SOUND, MENU_LINES_SURROUND, MENU_LINES_SOUND_OUTPUT,
+    "Video\n", MENU_LINES_VIDEO,
+    "Window\n", MENU_LINES_WINDOW,
+    "Help\n", MENU_LINES_HELP,
+    // clang-format on
+};
 
 // The help text's first lines (F1 to F4) and its last (from F9 on).
 inline constexpr std::string_view HELP_LINES_FIRST = "F1\tHelp..\t\t\t^F1\tAbout..\t\n"

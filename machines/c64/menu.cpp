@@ -59,19 +59,17 @@ constexpr std::string_view MENU_LINES_DEVICES = "0x4400 Flip joystick ports\tCtr
                                                 "0x851F Strict snapshots\n"
                                                 "0x8510 Enable disc drive\tShift-F6\n";
 
-constexpr std::string menu_text() {
-    return session_join({
-        // clang-format off
-        "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISC, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
-            "=\n", MENU_LINES_CARTRIDGE, MENU_LINES_EXIT,
-        "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
-        "Settings\n", MENU_LINES_SPEED, MENU_LINES_CPU_CLOCK, "=\n", MENU_LINES_JOYSTICK, MENU_LINES_DEVICES,
-            MENU_LINES_MEDIA_SETTINGS,
-        session_common_menus(),
-        // clang-format on
-    });
-}
-static_assert(session_menu_fits(menu_text()));
+constexpr MenuText MENU_TEXT = {
+    // clang-format off
+    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISC, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
+        "=\n", MENU_LINES_CARTRIDGE, MENU_LINES_EXIT,
+    "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
+    "Settings\n", MENU_LINES_SPEED, MENU_LINES_CPU_CLOCK, "=\n", MENU_LINES_JOYSTICK, MENU_LINES_DEVICES,
+        MENU_LINES_MEDIA_SETTINGS,
+    MENU_LINES_COMMON,
+    // clang-format on
+};
+static_assert(session_menu_fits(MENU_TEXT));
 
 // ---- Media
 
@@ -215,7 +213,7 @@ DiscSystem disc_system() {
 }
 
 std::string session_menudata() {
-    return menu_text();
+    return std::string(MENU_TEXT);
 }
 
 void session_user(int code) {

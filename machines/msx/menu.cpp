@@ -54,8 +54,8 @@ constexpr std::string_view MENU_LINES_HARDWARE = "0x8511 64K RAM w/o mapper\n"
                                                  "0x8B08 Custom VDP palette..\n"
                                                  "0x8B18 Reset VDP palette\n";
 constexpr std::string_view MENU_LINES_SPRITES = "0x850B Disable sprites\n"
-                                                 "0x850D Show \"illegal\" sprites\n"
-                                                 "0x850C Cancel sprite collisions\n";
+                                                "0x850D Show \"illegal\" sprites\n"
+                                                "0x850C Cancel sprite collisions\n";
 constexpr std::string_view MENU_LINES_DEVICES = "0x4400 Flip joystick ports\tCtrl-Shift-F4\n"
                                                 "0x4401 Flip joystick buttons\n"
                                                 "=\n"
@@ -63,19 +63,17 @@ constexpr std::string_view MENU_LINES_DEVICES = "0x4400 Flip joystick ports\tCtr
                                                 "0x852F Printer output..\n"
                                                 "0x8510 Enable disc drives\tShift-F6\n";
 
-constexpr std::string menu_text() {
-    return session_join({
-        // clang-format off
-        "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISCS, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
-            "=\n", MENU_LINES_CARTRIDGE, MENU_LINES_EXIT,
-        "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
-        "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_SPRITES, "=\n", MENU_LINES_CPU_CLOCK,
-            "=\n", MENU_LINES_JOYSTICK, MENU_LINES_DEVICES, MENU_LINES_MEDIA_SETTINGS,
-        session_common_menus(),
-        // clang-format on
-    });
-}
-static_assert(session_menu_fits(menu_text()));
+constexpr MenuText MENU_TEXT = {
+    // clang-format off
+    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISCS, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
+        "=\n", MENU_LINES_CARTRIDGE, MENU_LINES_EXIT,
+    "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
+    "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_SPRITES, "=\n", MENU_LINES_CPU_CLOCK,
+        "=\n", MENU_LINES_JOYSTICK, MENU_LINES_DEVICES, MENU_LINES_MEDIA_SETTINGS,
+    MENU_LINES_COMMON,
+    // clang-format on
+};
+static_assert(session_menu_fits(MENU_TEXT));
 
 // ---- The cartridge
 
@@ -186,7 +184,7 @@ DiscSystem disc_system() {
 }
 
 std::string session_menudata() {
-    return menu_text();
+    return std::string(MENU_TEXT);
 }
 
 void session_user(int code) {

@@ -44,19 +44,17 @@ constexpr std::string_view MENU_LINES_DEVICES = "0x851F Strict snapshots\n"
                                                 "0x852F Printer output..\n"
                                                 "0x8510 Enable disc drives\n";
 
-constexpr std::string menu_text() {
-    return session_join({
-        // clang-format off
-        "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DSK, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
-            "=\n", MENU_LINES_DANDANATOR, MENU_LINES_EXIT,
-        "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
-        "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_CPU_CLOCK, "=\n", MENU_LINES_JOYSTICK,
-            "=\n", MENU_LINES_DEVICES, MENU_LINES_MEDIA_SETTINGS,
-        session_common_menus(),
-        // clang-format on
-    });
-}
-static_assert(session_menu_fits(menu_text()));
+constexpr MenuText MENU_TEXT = {
+    // clang-format off
+    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DSK, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
+        "=\n", MENU_LINES_DANDANATOR, MENU_LINES_EXIT,
+    "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
+    "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_CPU_CLOCK, "=\n", MENU_LINES_JOYSTICK,
+        "=\n", MENU_LINES_DEVICES, MENU_LINES_MEDIA_SETTINGS,
+    MENU_LINES_COMMON,
+    // clang-format on
+};
+static_assert(session_menu_fits(MENU_TEXT));
 
 // ---- The commands
 
@@ -150,7 +148,7 @@ DiscSystem disc_system() {
 }
 
 std::string session_menudata() {
-    return menu_text();
+    return std::string(MENU_TEXT);
 }
 
 void session_user(int code) {

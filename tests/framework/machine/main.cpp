@@ -3,15 +3,12 @@
 #include "framework/audio/audio_output.h"
 #include "framework/session/options.h"
 #include "framework/session/session.h"
-#include "framework/ui/menu_text.h"
 #include "framework/video/onscreen.h"
 #include "framework/video/video_frame.h"
 #include "tests/framework/machine/menu_text.h"
 #include "tests/framework/machine/testbed.h"
 
 namespace {
-
-static_assert(session_menu_fits(testbed_menu()));
 
 constexpr Option OPTIONS[] = {
     {'m', 1, [](int digit) { testbed_still = digit == 0; }, "-m0\tstill picture\n-m1\tmoving picture"},

@@ -3,7 +3,7 @@
 
 #include "framework/session/menu_lines.h"
 
-constexpr std::string testbed_menu() {
+inline std::string testbed_menu() {
     return session_join({"File\n"
                          "0x8300 Open any file..\tF3\n"
                          "0x8200 Save memory..\tF2\n"
@@ -15,5 +15,5 @@ constexpr std::string testbed_menu() {
                          "=\n"
                          "0x0900 Tape speed-up\tCtrl-F9\n"
                          "0x8501 60 Hz\n",
-                         session_common_menus()});
+                         MENU_LINES_COMMON});
 }

@@ -18,10 +18,13 @@ constexpr std::string_view MENU = "File\n"
                                   "0x8B01 Monochrome\n"
                                   "0x8B02 Colour\n";
 
-static_assert(session_menu_fits(MENU) && session_menu_fits("") && session_menu_fits(session_common_menus()));
+static_assert(session_menu_fits(MENU) && session_menu_fits("") && session_menu_fits(MENU_LINES_COMMON));
 static_assert(!session_menu_fits("File\n0x0000 No code\n"));
-static_assert(!session_menu_fits("File\n0x0001 " + std::string(4090, 'x') + "\n"));
-static_assert(!session_menu_fits(std::string(UI_COLUMNS, 'x') + "\n"));
+
+TEST(MenuTexts, MustFitTheTableAndTheScreen) {
+    EXPECT_FALSE(session_menu_fits("File\n0x0001 " + std::string(4090, 'x') + "\n"));
+    EXPECT_FALSE(session_menu_fits(std::string(UI_COLUMNS, 'x') + "\n"));
+}
 
 class MenuBar : public Desk {
 protected:
@@ -37,13 +40,24 @@ TEST_F(MenuBar, KeysDeliverTheCodeAndItsShiftBit) {
     run(opened().press(SDL_SCANCODE_LEFT).press(SDL_SCANCODE_UP).type("\n"));
     run(opened().type("lLl\n"));
     // Neither a separator nor an empty menu has anything to choose.
-    run(opened().type("l").press(SDL_SCANCODE_DOWN).type("\n").press(SDL_SCANCODE_RIGHT).press(SDL_SCANCODE_UP).type("a\n\x1B"));
+    run(opened()
+            .type("l")
+            .press(SDL_SCANCODE_DOWN)
+            .type("\n")
+            .press(SDL_SCANCODE_RIGHT)
+            .press(SDL_SCANCODE_UP)
+            .type("a\n\x1B"));
     EXPECT_THAT(desk_commands, ElementsAre(0xC300, 0x8300, 0x8B02, 0xC300));
     EXPECT_EQ(screen().picture.count(DESK_PICTURE), VIDEO_VIEW_W * VIDEO_VIEW_H);
 }
 
 TEST_F(MenuBar, MouseOpensSelectsChoosesAndCancels) {
-    run(Script().click(300, 300, SDL_BUTTON_RIGHT).click(cell_x(14), cell_y(1)).move(cell_x(15), cell_y(4)).capture("video").click(cell_x(15), cell_y(5)));
+    run(Script()
+            .click(300, 300, SDL_BUTTON_RIGHT)
+            .click(cell_x(14), cell_y(1))
+            .move(cell_x(15), cell_y(4))
+            .capture("video")
+            .click(cell_x(15), cell_y(5)));
     run(opened().click(cell_x(2), cell_y(5)).click(cell_x(2), cell_y(8)));
     EXPECT_THAT(desk_commands, ElementsAre(0x8B02));
     EXPECT_EQ(captured("video").highlighted, "Monochrome");
@@ -67,7 +81,8 @@ TEST_F(MenuBar, ShortcutsLineUpAndMarksFollowSettings) {
 
 TEST_F(MenuBar, AnOversizedMenuScrollsAndIsNarrowed) {
     std::string text = "Long\n";
-    for (int i = 10; i < 50; ++i) text += "0x01" + std::to_string(i) + " Item" + std::to_string(i) + std::string(80, '-') + "\n";
+    for (int i = 10; i < 50; ++i)
+        text += "0x01" + std::to_string(i) + " Item" + std::to_string(i) + std::string(80, '-') + "\n";
     session_ui_makemenu(text);
     Script script = opened().wheel(-1).capture("top");
     run(repeat(script, SDL_SCANCODE_DOWN, 30).capture("scrolled").wheel(-1).click(cell_x(5), cell_y(3)));
