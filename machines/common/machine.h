@@ -92,9 +92,9 @@ inline void multi_set(int shift) {
 }
 
 // The real time that the processor's `time` makes up; what is left over counts towards the next call.
-inline int multi_r = 0;
+inline int multi_carry = 0;
 inline int multi_scale(int time) {
-    time += multi_r;
-    multi_r = time & multi_u;
+    time += multi_carry;
+    multi_carry = time & multi_u;
     return time >> multi_t;
 }

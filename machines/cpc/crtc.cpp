@@ -24,7 +24,7 @@ bool inside_asic() {
     return crtc_type >= CRTC_TYPE_PLUS;
 }
 
-void begbefore_sync_edge() {
+void begin_hsync() {
     crtc_status |= CRTC_HSYNC;
     crtc_count_r3x = 0;
 }
@@ -39,7 +39,9 @@ void begin_vsync() {
 void line_total_written(u8 total) {
     if (crtc_type == 0 && total == 0) total = crtc_table[R0_LINE_TOTAL] = 1;
     // These are the short lines with which programs split the screen sideways.
-    if (total == (crtc_table[R7_VSYNC_POSITION] ? 7 : 39)) video_threshold = VIDEO_THRESHOLD_RAISED;
+    constexpr int NARROW_SPLIT = 7, WIDE_SPLIT = 39;
+    if (total == (crtc_table[R7_VSYNC_POSITION] ? NARROW_SPLIT : WIDE_SPLIT))
+        video_threshold = VIDEO_THRESHOLD_RAISED;
     set_flag(CRTC_LAST_COLUMN, inside_asic() ? crtc_count_r0 >= total : crtc_count_r0 == total);
 }
 
@@ -195,7 +197,7 @@ void count_character() {
 HsyncEdge count_hsync() {
     if (!(crtc_status & CRTC_HSYNC)) {
         if (crtc_count_r0 != crtc_table[R2_HSYNC_POSITION]) return HsyncEdge::NONE;
-        begbefore_sync_edge();
+        begin_hsync();
     }
     if (crtc_count_r3x < crtc_limit_r3x) return ++crtc_count_r3x == 1 ? HsyncEdge::BEGAN : HsyncEdge::NONE;
     crtc_status &= ~CRTC_HSYNC;
@@ -232,7 +234,7 @@ void crtc_table_send(u8 value) {
     case R0_LINE_TOTAL: line_total_written(value); break;
     case R3_SYNC_WIDTHS:
         crtc_syncs_update();
-        if (crtc_count_r0 == crtc_table[R2_HSYNC_POSITION]) begbefore_sync_edge();
+        if (crtc_count_r0 == crtc_table[R2_HSYNC_POSITION]) begin_hsync();
         break;
     case R4_ROWS_TOTAL: rows_total_written(value); break;
     case R6_ROWS_DISPLAYED:

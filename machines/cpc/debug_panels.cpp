@@ -70,8 +70,9 @@ char card_sign(int page) {
 
 void show_card() {
     debug_printf(13, HEADING, "DANDANATOR%c", debug_sign(mem_dandanator));
-    debug_printf(14, VALUES, "%02X:%02X:%02X:%02X %c%c%c%c", dandanator_cfg[4], dandanator_cfg[5],
-                 dandanator_cfg[6], dandanator_cfg[7], card_sign(0), card_sign(1), card_sign(2),
+    const ByteView active = ByteView(dandanator_cfg).subspan(CARD_LATCH_SIZE);
+    debug_printf(14, VALUES, "%02X:%02X:%02X:%02X %c%c%c%c", active[CARD_FLASH], active[CARD_SETUP],
+                 active[CARD_ZONE0], active[CARD_ZONE1], card_sign(0), card_sign(1), card_sign(2),
                  card_sign(3));
 }
 

@@ -14,7 +14,7 @@ int plus_sprite_offset = 0;   // the column at which the open line begins
 int plus_sprite_latest = 0;   // and up to which its sprites are drawn
 Pixel plus_sprite_border = 0; // the border's colour when it began
 
-void move_beam(int pixels) {
+void shift_beam(int pixels) {
     video_pos_x += pixels;
     video_target += pixels;
 }
@@ -56,7 +56,7 @@ void video_plus_start() {
     } else {
         plus_sprite_adjust = (gate_status & GATE_MODE) == 2 ? -1 : 0; // mode 2 comes a pixel early
     }
-    move_beam(plus_sprite_adjust);
+    shift_beam(plus_sprite_adjust);
     plus_sprite_latest = video_pos_x;
 }
 
@@ -73,7 +73,7 @@ void video_plus_cleanup() {
         std::fill_n(video_row(video_pos_y) + plus_sprite_offset, PIXELS_PER_MICROSECOND, plus_sprite_border);
     if (plus_sprite_adjust < 0 && video_character_in_view(video_pos_x))
         *video_target = video_clut[GATE_BORDER];
-    move_beam(-plus_sprite_adjust);
+    shift_beam(-plus_sprite_adjust);
     plus_sprite_adjust = 0;
     plus_line_open = false;
 }

@@ -182,14 +182,16 @@ void count_blanking() {
         begin_blanking();
 }
 
+// On the Plus the blanking and the DMA come a microsecond late, unless the line is scrolled far.
 void begin_hsync() {
+    constexpr int DMA_LAG = 2;
     monitor_hsync();
     plus_dma_index = 0;
     if (plus_fitted() && !plus_scrolled_far()) {
-        plus_dma_delay = 3;
+        plus_dma_delay = DMA_LAG + 1;
         gate_count_r3x = GATE_HSYNC_DUE + 1;
     } else {
-        plus_dma_delay = plus_fitted() ? 2 : 0;
+        plus_dma_delay = plus_fitted() ? DMA_LAG : 0;
         begin_blanking();
     }
 }

@@ -2,6 +2,7 @@
 #include "devices/dandanator/card.h"
 #include "devices/fdc765/fdc765.h"
 #include "devices/playcity/playcity.h"
+#include "devices/printer/printer.h"
 #include "devices/tape/traps.h"
 #include "framework/framework.h"
 #include "machines/common/machine.h"
@@ -44,6 +45,7 @@ void all_reset() {
     gate_reset();
     disc_reset();
     pio_reset();
+    printer_z = 0;
     psg_reset();
     playcity_card_reset();
     dac_voice = 0;

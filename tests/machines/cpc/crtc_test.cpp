@@ -116,6 +116,27 @@ TEST_P(Crtc, ShortestLinesAndFrames) {
     EXPECT_EQ(next_frame(), by_type({16, 8, 8, 8, 8}));
 }
 
+TEST_P(Crtc, AWriteThatMatchesTheCounterActsAtOnce) {
+    sync_to(5, 3, 10);
+    crtc_set(R6_ROWS_DISPLAYED, 5);
+    EXPECT_TRUE(crtc_status & CRTC_V_BORDER);
+    crtc_set(R7_VSYNC_POSITION, 5);
+    z80_sync(64);
+    crtc_set(R7_VSYNC_POSITION, 5); // no change, so the pulse does not start again
+    EXPECT_EQ(sync_until([] { return !(crtc_status & CRTC_VSYNC); }) / 64, by_type({6, 14, 14, 0, 6}));
+
+    sync_to(9, 0, 46);
+    crtc_set(R3_SYNC_WIDTHS, 0x84);
+    EXPECT_EQ(sync_until([] { return !(crtc_status & CRTC_HSYNC); }), 1 + 4);
+}
+
+TEST_P(Crtc, TypeTwoHidesVsyncFromThePpiWhenHsyncEndsWithTheLine) {
+    z80_send(0xF700, 0x82);
+    crtc_set(R2_HSYNC_POSITION, 50);
+    sync_to(30, 1, 0);
+    EXPECT_EQ(z80_recv(0xF500) & 1, by_type({1, 1, 0, 1, 1}));
+}
+
 TEST_P(Crtc, WaysToHideTheDisplay) {
     crtc_set(R8_MODE, 0x30);
     EXPECT_EQ(bool(crtc_status & CRTC_INVISIBLE), crtc_type != 1);

@@ -80,6 +80,26 @@ TEST_F(Plus, VerticalScrollAndTheWideBorder) {
     EXPECT_EQ(picture().count(WHITE), 2 * 16);
 }
 
+TEST_F(Plus, WhileLockedItShowsModeTwoAPixelEarly) {
+    show_empty_screen(TYPE_PLUS);
+    z80_trap(0x6420, 0x0F);
+    z80_send(0x7F00, 0x8A);
+    run_frames(2);
+    EXPECT_EQ(scanline(5), (Runs{{63, BLUE}, {640, BLACK}, {65, BLUE}}));
+}
+
+TEST_F(Plus, TheGraphicsViewShowsTheColoursAndTheSprites) {
+    show_empty_screen(TYPE_PLUS);
+    z80_trap(0x643E, 0xF0);                      // the sprites' pen 15
+    z80_trap(0x4000 + 9 * 256 + 2 * 16 + 3, 15); // sprite 9, row 2, column 3
+    constexpr int WIDTH = 128, HEIGHT = 24 + 32;
+    Picture strip{WIDTH, HEIGHT, std::vector<Pixel>(WIDTH * HEIGHT, GREY)};
+    grafx_info(strip.pixels.data() + WIDTH, WIDTH, 0);
+    EXPECT_EQ(strip.crop(15 * 8, 12, 8, 12).count(RED), 8 * 12);
+    EXPECT_EQ(strip.crop(16 + 3, 24 + 16 + 2, 1, 1).count(RED), 1);
+    EXPECT_EQ(strip.count(BLACK), WIDTH * HEIGHT - 8 * 12 - 1);
+}
+
 TEST_F(Plus, ADmaListLoadsPausesAndLoopsAnInstructionALine) {
     show_empty_screen(TYPE_PLUS);
     sync_to(1, 0, 0);

@@ -71,11 +71,30 @@ TEST_F(Ports, TheKeyboardAndTheGunsAreReadThroughTheSoundChip) {
     EXPECT_EQ(crtc_table[R16_PEN_HIGH] * 256 + crtc_table[R17_PEN_LOW], 0x3000 + 7 * 40 + 21);
 }
 
+TEST_F(Ports, ThePlusImitatesThePpiWithoutItsDirectionsAndItsClearing) {
+    for (const u8 model : {TYPE_6128, TYPE_PLUS}) {
+        type_id = model;
+        const bool plus = plus_fitted();
+        z80_send(0xF600, 0x25);
+        z80_send(0xF700, 0x80); // all three ports are outputs
+        z80_send(0xF500, 0x42);
+        EXPECT_EQ(z80_recv(0xF600), plus ? 0x25 : 0x00);
+        EXPECT_EQ(z80_recv(0xF500), plus ? 0x5E : 0x42);
+
+        kbd_bits[5] = 0x80;
+        z80_send(0xF400, 14);
+        z80_send(0xF600, 0xC5);
+        EXPECT_EQ(z80_recv(0xF400), plus ? 0x7F : 14);
+    }
+}
+
 TEST_F(Ports, ThePrinterTakesAByteAtEachRiseOfTheStrobe) {
     ASSERT_EQ(printer_create(folder.path("out.txt").c_str()), 0);
     for (const u8 value : {0x41, 0xC1, 0xC1, 0x42, 0xC2}) z80_send(0xEF00, value);
+    all_reset(); // which lowers the strobe
+    z80_send(0xEF00, 0xC3);
     printer_close();
-    EXPECT_EQ(read_text(folder.path("out.txt")), "AB");
+    EXPECT_EQ(read_text(folder.path("out.txt")), "ABC");
 }
 
 TEST_F(Ports, ADigiblasterSampleSoundsFromTheMomentOfItsWrite) {

@@ -88,6 +88,40 @@ TEST_F(Raster, APenChangesInTheMiddleOfACharacter) {
     EXPECT_EQ(scanline(5), (Runs{{64, GREY}, {10 * 16 + 8, BLACK}, {29 * 16 + 8, RED}, {64, GREY}}));
 }
 
+TEST_F(Raster, TwoPensWrittenWithinAMicrosecondBothChange) {
+    show_empty_screen();
+    for (const u8 value : {0x00, 0x4C, 0x10, 0x52}) z80_send(0x7F00, value);
+    run_frames(2);
+    EXPECT_EQ(scanline(0), (Runs{{64, GREEN}, {640, RED}, {64, GREEN}}));
+}
+
+TEST_F(Raster, TypesZeroAndTwoShowHalfACharacterOfBorderBetweenLinesThatHaveNone) {
+    show_empty_screen();
+    crtc_set(R1_LINE_DISPLAYED, 64);
+    for (int type = 0; type < CRTC_TYPES; ++type) {
+        crtc_type_set(type);
+        run_frames(2);
+        const Runs seam{{56, BLACK}, {8, GREY}, {704, BLACK}};
+        EXPECT_EQ(scanline(5), (type == 0 || type == 2 ? seam : Runs{{768, BLACK}})) << type;
+    }
+}
+
+TEST_F(Raster, InterlaceMovesEverySecondFrameAndPulsesVsyncInMidScreen) {
+    show_empty_screen();
+    crtc_set(R8_MODE, R8_INTERLACE_SYNC | R8_INTERLACE_VIDEO);
+    run_frames(2);
+    std::vector<Pixel> first_lines;
+    for (int frame = 0; frame < 2; ++frame) {
+        run_frames(1);
+        first_lines.push_back(picture().crop(SCREEN_LEFT, SCREEN_TOP, 1, 1).pixels[0]);
+    }
+    EXPECT_THAT(first_lines, testing::UnorderedElementsAre(BLACK, GREY));
+
+    sync_to(0, 0, 0);
+    sync_until([] { return z80_recv(0xF500) & 1; });
+    EXPECT_EQ(crtc_line, 240 + 1 + 3 * 52 - 312);
+}
+
 TEST_F(Raster, TheInterruptTimerCanBeRestartedAndAnAcknowledgeHoldsItBack) {
     show_empty_screen();
     const auto lines_to_interrupt = [] { return (sync_until([] { return z80_irq; }) + 32) / 64; };
