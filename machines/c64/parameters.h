@@ -37,7 +37,3 @@ inline constexpr bool DEBUG_DUMPS_VIDEO_RAM = false;
 // ---- Tape
 
 inline constexpr int TAPE_BUFFER_SIZE = 2048;
-
-// ---- Sound chips
-
-// ---- Discs

@@ -42,7 +42,7 @@ void all_reset() {
     fill_ram();
     mmu_reset();
     m6510_reset();
-    mmu_update(); // that has cleared the expansion's registers
+    mmu_update(); // the processor's reset has cleared the expansion's registers
     cia_reset();
     vicii_reset();
     sid_all_reset();

@@ -5,6 +5,7 @@
 #include "framework/archive/puff_file.h"
 #include "framework/framework.h"
 #include "framework/helpers/digits.h"
+#include "machines/c64/autorun.h"
 #include "machines/c64/c1541.h"
 #include "machines/c64/cartridge.h"
 #include "machines/c64/d64.h"
@@ -196,8 +197,9 @@ int snap_save(const char* path) {
         snap_savechunk(cart_easy, file);
     }
     snap_path.assign(path);
-    snap_done = file.close();
-    return snap_done ? 0 : 1;
+    if (!file.close()) return 1; // snap_done stays, so that "Save last snapshot" can try again
+    snap_done = true;
+    return 0;
 }
 
 int snap_load(const char* path) {
@@ -210,7 +212,9 @@ int snap_load(const char* path) {
     if (!file.ok() || !packing || !load_memories(file, header, *packing)) return 1;
 
     snap_restore_chips(header);
-    reu_size = 0; // a transfer under way would go on in the new memory
+    // A transfer or an autorun under way would write over the new memory.
+    reu_size = 0;
+    autorun_stop();
     Found found;
     const bool whole = load_chunks(file, *packing, found);
 

@@ -26,7 +26,8 @@ constexpr int CIA_AT_COUNT_A = 0x14, CIA_AT_COUNT_B = 0x16, CIA_AT_CLOCK = 0x18,
 constexpr int CIA_AT_FLAGS = 0x1D, CIA_AT_EVENT_A = 0x1E, CIA_AT_EVENT_B = 0x1F;
 
 constexpr u32 CLOCK_DIGITS = 0x9F7F7F0F, CLOCK_HALTED = 1 << 30;
-constexpr int CLOCK_PHASES = 6;
+constexpr int CLOCK_PHASES = 6, CLOCK_PHASE_MASK = 7;
+constexpr int VICII_STORED_REGISTERS = 0x30;
 
 // What is stored as it is.
 struct Field {
@@ -44,7 +45,7 @@ constexpr Field FIELDS[] = {
     {AT_CIA, cia_table(0).data(), CIA_REGISTERS},
     {AT_CIA + CIA_SIZE, cia_table(1).data(), CIA_REGISTERS},
     {0x80, &mem_i_o[MEM_I_O_SID], SID_OSC3 + 1},
-    {0xB0, vicii_table.data(), 48},
+    {0xB0, vicii_table.data(), VICII_STORED_REGISTERS},
 };
 
 // ---- The CIAs
@@ -95,7 +96,7 @@ void restore_sids(const SnapHeader& header) {
 
 // Raster line k is painted from frame row 2k - 2 on, and the beam goes there a cycle before the raster does.
 void restore_beam(const SnapHeader& header) {
-    const int cycle = header[AT_CYCLE] % VICII_LINE_CYCLES << multi_t;
+    const int cycle = (header[AT_CYCLE] % VICII_LINE_CYCLES) << multi_t;
     vicii_pos_x = cycle >= vicii_irq_x ? cycle - vicii_len_x : cycle;
     vicii_pos_y = std::min<int>(mgetii(header, AT_LINE), vicii_len_y - 1);
     vicii_frame = false;
@@ -120,7 +121,7 @@ void snap_store_chips(SnapHeader& header) {
         mputii(header, AT_SID_ADDRESSES + 2 * (chip - 1), sid_address(chip));
     mputiiii(header, AT_NOISE, sid_randomize);
 
-    header[AT_CYCLE] = u8((vicii_pos_x + vicii_len_x) % vicii_len_x >> multi_t);
+    header[AT_CYCLE] = u8(((vicii_pos_x + vicii_len_x) % vicii_len_x) >> multi_t);
     mputii(header, AT_LINE, vicii_pos_y);
 
     if (!cart_inserted()) return;
@@ -134,7 +135,7 @@ void snap_restore_chips(const SnapHeader& header) {
     m6510_pc = mgetii(header, AT_PC);
     m6510_int = header[AT_LATCHED_LINES] & (M6510_IRQ_NMI | M6510_IRQ_CIA | M6510_IRQ_VICII);
     for (int n = 0; n < CIA_COUNT; ++n) restore_cia(n, ByteView(header).subspan(AT_CIA + n * CIA_SIZE));
-    vicii_n_cia = (CLOCK_PHASES - header[AT_CLOCK_PHASE]) & 7;
+    vicii_n_cia = (CLOCK_PHASES - header[AT_CLOCK_PHASE]) & CLOCK_PHASE_MASK;
 
     restore_sids(header);
     restore_beam(header);

@@ -161,6 +161,7 @@ void tape_dump() {
     }
 }
 
+// What a full disc has cut short is still a TAP of the pulses that fitted.
 void finish_recording() {
     tape_file_flush();
     const long length = std::ftell(tape);

@@ -149,6 +149,34 @@ TEST_F(Tolvin, AProgramFromTheCartridgeDialogWaitsForRun) {
     EXPECT_EQ(border(run["reset"]), BLUE);
 }
 
+TEST_F(Tolvin, ChosenFirmwareResetsTheMachineAndRejectedFirmwareDoesNot) {
+    for (const bool sound : {false, true}) {
+        program.folder.write("z.rom", sound ? free_firmware() : Bytes(20 * KB - 1));
+        script = Script().wait(100);
+        open_last(MENU_FIRMWARE);
+        script.wait(2).capture("box").wait(20).capture("later").type("\n").wait(100).capture("after");
+        const Outcome run = program.run({"colours.prg"}, script);
+        EXPECT_EQ(run["later"].frames == run["box"].frames, !sound) << "an error box holds the machine";
+        EXPECT_EQ(border(run["after"]), sound ? BLUE : RED);
+        EXPECT_EQ(program.setting("bios").ends_with("/z.rom"), sound);
+    }
+}
+
+TEST_F(Tolvin, TheTapeBrowserWindsTheTapeAndTheCounterShowsIt) {
+    program.folder.write("z.tap", tap_file(1, Bytes(1000, 50)));
+    script.wait(100);
+    open_last(MENU_INSERT_TAPE);
+    script.wait(2).capture("start");
+    for (const SDL_Scancode key : {SDL_SCANCODE_END, SDL_SCANCODE_HOME}) {
+        choose(MENU_BROWSE_TAPE);
+        script.press(key).type("\n").wait(2).capture(key == SDL_SCANCODE_END ? "wound" : "rewound");
+    }
+    const Outcome run = program.run({}, script);
+    const auto counter = [&](const char* name) { return run[name].crop(56, 500, 24, 24); };
+    EXPECT_NE(counter("wound"), counter("start"));
+    EXPECT_EQ(counter("rewound"), counter("start"));
+}
+
 TEST_F(Tolvin, HighRamAndPalettesComeThroughTheirDialogs) {
     const Bytes memory = random_bytes(64 * KB);
     program.folder.write("in.reu", memory);

@@ -1,8 +1,10 @@
 // Snapshots: their layout, what survives one, the older kinds and damaged ones.
 // program_test.cpp takes one into a new process.
+#include "framework/framework.h"
 #include "framework/helpers/digits.h"
 #include "framework/packers/rle.h"
 #include "framework/video/video_frame.h"
+#include "machines/c64/autorun.h"
 #include "machines/c64/c1541.h"
 #include "machines/c64/cartridge.h"
 #include "machines/c64/cia.h"
@@ -10,6 +12,7 @@
 #include "machines/c64/expansion.h"
 #include "machines/c64/sid.h"
 #include "machines/c64/vicii.h"
+#include "machines/common/commands.h"
 #include "tests/machines/c64/commodore.h"
 #include "tests/machines/c64/media.h"
 
@@ -200,10 +203,23 @@ TEST_F(Snapshot, DamageIsReportedOrHarmless) {
         ASSERT_EQ(load(file), 0);
         for (int slice = 0; slice < 1000; ++slice) m6510_main(63);
     }
+}
 
-    const FullDisc full(100);
-    EXPECT_EQ(snap_save(folder.path("full.s64").c_str()), 1);
-    EXPECT_FALSE(snap_done);
+TEST_F(Snapshot, ASaveThatMetAFullDiscCanBeRepeated) {
+    const Bytes first = save();
+    {
+        const FullDisc full(100);
+        EXPECT_EQ(snap_save(snap_path.c_str()), 1);
+    }
+    session_user(MENU_SAVE_LAST_SNAPSHOT);
+    EXPECT_TRUE(read_file(folder.path("saved.s64")) == first);
+}
+
+TEST_F(Snapshot, LoadingCallsOffAnAutorun) {
+    const Bytes file = save();
+    ASSERT_EQ(any_load(program_path("c64/colours.prg").c_str(), true), 0);
+    ASSERT_EQ(load(file), 0);
+    EXPECT_EQ(autorun_m, AUTORUN_IDLE);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "framework/config/settings.h"
 #include "framework/helpers/scratch.h"
+#include "framework/helpers/write_back.h"
 #include "tests/machines/c64/commodore.h"
 #include "tests/machines/c64/media.h"
 
@@ -143,6 +144,24 @@ TEST_F(Deck, LongPausesTakeFourBytes) {
     }
     tape_close();
     EXPECT_EQ(read_file(folder.path("pauses.tap")), tap_file(1, Bytes{254, 0, 0, 8, 0, 0, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(Deck, AFullDiscIsReportedOnceAndLeavesWhatFitted) {
+    constexpr int HEADER = 20, PULSES = 5000;
+    for (const int room : {0, 3000, HEADER + PULSES - 1, HEADER + PULSES}) {
+        const FullDisc full(room);
+        ASSERT_EQ(tape_create(folder.path("cut.tap").c_str()), 0);
+        for (int slot = 0; slot < 2 * PULSES; ++slot) {
+            mmu_cfg[1] = slot & 1 ? MMU_PORT_TAPE_WRITE : 0;
+            m6510_62500hz_savetape();
+        }
+        tape_close();
+        EXPECT_STREQ(write_back_message(), room < HEADER + PULSES ? "Cannot save tape!" : nullptr) << room;
+        EXPECT_FALSE(write_back_message());
+        EXPECT_TRUE(read_file(folder.path("cut.tap")) ==
+                    (room ? tap_file(1, Bytes(room - HEADER, 4)) : Bytes()))
+            << room;
+    }
 }
 
 TEST_F(Deck, AutoRewindKeepsTheTapeAndMusicHoldsTheSpeedUp) {
