@@ -69,7 +69,7 @@ bool report(const Workload& workload) {
 int main(int argc, char* argv[]) {
     std::printf("%-46s %9s %9s %9s %8s %9s\n", "", "a frame", "real time", "floor", "to floor", "memory");
     bool all_ran = true;
-    for (const auto workloads : {zx_workloads(), msx_workloads(), c64_workloads()})
+    for (const auto workloads : {zx_workloads(), cpc_workloads(), msx_workloads(), c64_workloads()})
         for (const Workload& workload : workloads)
             if (argc < 2 || std::string_view(argv[1]) == workload.program) all_ran &= report(workload);
     return all_ran ? 0 : 1;
