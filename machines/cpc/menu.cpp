@@ -1,12 +1,12 @@
 #include "machines/cpc/menu.h"
 
-#include "devices/playcity/playcity.h"
 #include "framework/framework.h"
 #include "framework/session/menu_lines.h"
 #include "framework/session/session.h"
 #include "framework/ui/menu_text.h"
 #include "machines/common/dandanator_commands.h"
 #include "machines/common/dsk_drives.h"
+#include "machines/common/sound_commands.h"
 #include "machines/cpc/crtc.h"
 #include "machines/cpc/litegun.h"
 #include "machines/cpc/memory.h"
@@ -70,16 +70,6 @@ void next_crtc() {
     choose_crtc(next == CRTC_TYPE_PLUS ? next + 1 : next);
 }
 
-void toggle_playcity() {
-    playcity_disabled = !playcity_disabled;
-    if (playcity_disabled) playcity_reset();
-}
-
-void toggle_digiblaster() {
-    dac_disabled = !dac_disabled;
-    if (dac_disabled) dac_voice = 0;
-}
-
 constexpr MenuCommand COMMANDS[] = {
     menu_choice<ram_depth>(MENU_RAM_SIZE, RAM_DEPTHS),
     {MENU_CRTC_TYPE, CRTC_TYPES, choose_crtc, [] { return int(crtc_type); }},
@@ -89,8 +79,8 @@ constexpr MenuCommand COMMANDS[] = {
     menu_choice<litegun>(MENU_LIGHT_GUN, LITEGUN_CHOICES),
     menu_switch<key2joy_flag>(MENU_FLIP_BUTTONS),
 
-    {MENU_PLAYCITY, toggle_playcity, [] { return !playcity_disabled; }},
-    {MENU_DIGIBLASTER, toggle_digiblaster, [] { return !dac_disabled; }},
+    playcity_command(MENU_PLAYCITY),
+    dac_command<dac_disabled>(MENU_DIGIBLASTER),
     PRINTER_COMMAND,
 };
 

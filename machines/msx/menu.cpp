@@ -1,6 +1,5 @@
 #include "machines/msx/menu.h"
 
-#include "devices/playcity/playcity.h"
 #include "devices/wd1793/wd1793.h"
 #include "framework/session/menu_lines.h"
 #include "framework/session/session.h"
@@ -8,6 +7,7 @@
 #include "machines/common/commands.h"
 #include "machines/common/machine.h"
 #include "machines/common/palette_commands.h"
+#include "machines/common/sound_commands.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/disc.h"
 #include "machines/msx/firmware.h"
@@ -115,11 +115,6 @@ void toggle_msx_music() {
     opll_playing = false;
 }
 
-void toggle_second_psg() {
-    playcity_disabled = !playcity_disabled;
-    if (playcity_disabled) playcity_reset();
-}
-
 bool illegal_sprites_shown() {
     return vdp_legalsprites >= VDP_SPRITES;
 }
@@ -137,7 +132,7 @@ constexpr MenuCommand COMMANDS[] = {
     {MENU_RAM, RAM_CONFIGURATIONS, choose_ram, ram_getcfg},
     {MENU_MAPPER, CART_TYPES, choose_mapper, [] { return int(cart_id); }},
     {MENU_MSX_MUSIC, toggle_msx_music, [] { return opll_internal; }},
-    {MENU_SECOND_PSG, toggle_second_psg, [] { return !playcity_disabled; }},
+    playcity_command(MENU_SECOND_PSG),
 
     {MENU_CUSTOM_PALETTE, [] { command_custom_palette("Custom VDP palette", "Cannot load VDP palette!"); }},
     {MENU_RESET_PALETTE, command_reset_palette},

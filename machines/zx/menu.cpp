@@ -1,6 +1,5 @@
 #include "machines/zx/menu.h"
 
-#include "devices/playcity/playcity.h"
 #include "devices/tape/deck.h"
 #include "devices/wd1793/wd1793.h"
 #include "framework/framework.h"
@@ -9,6 +8,7 @@
 #include "framework/ui/menu_text.h"
 #include "machines/common/dandanator_commands.h"
 #include "machines/common/dsk_drives.h"
+#include "machines/common/sound_commands.h"
 #include "machines/zx/keyboard.h"
 #include "machines/zx/palette.h"
 #include "machines/zx/raster.h"
@@ -81,16 +81,6 @@ void toggle_melodik() {
     for (const int volume : {PSG_VOLUME_A, PSG_VOLUME_B, PSG_VOLUME_C}) psg_table_sendto(volume, 0);
 }
 
-void toggle_turbosound() {
-    playcity_disabled = !playcity_disabled;
-    if (playcity_disabled) playcity_reset();
-}
-
-void toggle_covox() {
-    dac_disabled = !dac_disabled;
-    if (dac_disabled) dac_voice = 0;
-}
-
 constexpr MenuCommand COMMANDS[] = {
     {MENU_PLAY_TAPE, play_tape, [] { return tape_enabled < 0; }},
     PRINTER_COMMAND,
@@ -108,8 +98,8 @@ constexpr MenuCommand COMMANDS[] = {
     menu_switch<litegun>(MENU_GUNSTICK),
 
     {MENU_MELODIK, toggle_melodik, [] { return !psg_disabled; }},
-    {MENU_TURBOSOUND, toggle_turbosound, [] { return !playcity_disabled; }},
-    {MENU_COVOX, toggle_covox, [] { return !dac_disabled; }},
+    playcity_command(MENU_TURBOSOUND),
+    dac_command<dac_disabled>(MENU_COVOX),
 };
 
 // ---- The title
