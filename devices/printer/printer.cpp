@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/helpers/write_back.h"
+
 namespace {
 
 constexpr int BLOCK_SIZE = 256; // also the dots in a row
@@ -17,7 +19,7 @@ int printer_create(const char* path) {
 
 void printer_close() {
     printer_flush();
-    printer = {};
+    if (printer.is_open() && !printer.close()) write_back_failed(WRITE_BACK_PRINTOUT);
 }
 
 void printer_put(u8 value) {

@@ -14,7 +14,7 @@ inline int printer_p = 0;               // and how much of it
 inline u8 printer_z = 0;                // the last value on the port that carries the strobe
 
 int printer_create(const char* path);
-void printer_close(); // harmless when nothing is open
+void printer_close(); // tells the user if any of the output was lost; harmless when nothing is open
 
 // Bytes as they come. printer_put flushes a full buffer itself.
 void printer_put(u8 value);

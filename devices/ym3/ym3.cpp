@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/helpers/session_string.h"
+#include "framework/helpers/write_back.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ int ym3_close() {
     for (std::size_t index = 0; index < FRAME_SIZE; ++index)
         complete &= dump && copy_register(dump.get(), index);
     complete &= ym3_file.close();
-    if (complete) std::remove(ym3_tmpname.c_str());
+    if (complete)
+        std::remove(ym3_tmpname.c_str());
+    else
+        write_back_failed(WRITE_BACK_RECORDING);
     return 0;
 }

@@ -19,8 +19,8 @@ int ym3_create(const char* path);
 // Records one frame; does nothing unless a recording runs.
 void ym3_append(const Ym3Frame& frame);
 
-// Returns 1 when nothing was being recorded. If the file cannot be completed, the frames stay in
-// the temporary file, whose name is the recording's followed by "$".
+// Returns 1 when nothing was being recorded. If the file cannot be completed, the user is told and the
+// frames stay in the temporary file, whose name is the recording's followed by "$".
 int ym3_close();
 
 // Records the present state of the machine's sound chip, once a frame while ym3_file is open.

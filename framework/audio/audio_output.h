@@ -3,9 +3,12 @@
 
 #include "framework/audio/audio_frame.h"
 
-inline u8 audio_filter = 0;         // setting: none, light, middle or heavy filtering
-inline u8 audio_mixmode = 3;        // setting: 0, 25, 50 or 100% stereo separation
-inline bool audio_surround = false; // setting: widen the stereo image
+inline constexpr int AUDIO_FILTER_COUNT = 4;
+inline constexpr u8 AUDIO_MIXMODE_MAX = 3;
+
+inline u8 audio_filter = 0;                  // setting: none, light, middle or heavy filtering
+inline u8 audio_mixmode = AUDIO_MIXMODE_MAX; // setting: 0, 25, 50 or 100% stereo separation
+inline bool audio_surround = false;          // setting: widen the stereo image
 
 // For each audio_mixmode, the pan p of a chip's three channels: 256 + p to the left, 256 - p to the right.
 inline constexpr int audio_stereos[4][3] = {{0, 0, 0}, {64, 0, -64}, {128, 0, -128}, {256, 0, -256}};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 #include "framework/audio/audio_output.h"
 #include "framework/config/settings.h"
@@ -11,6 +12,8 @@
 #include "framework/helpers/digits.h"
 #include "framework/helpers/scratch.h"
 #include "framework/helpers/text.h"
+#include "framework/helpers/utf8.h"
+#include "framework/helpers/write_back.h"
 #include "framework/record/record.h"
 #include "framework/video/colour.h"
 #include "framework/video/onscreen.h"
@@ -58,8 +61,7 @@ bool read_key(std::span<const ConfigKey> keys, std::string_view name, std::strin
 }
 
 void session_configread(std::string_view line) {
-    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-    if (line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
+    line = UTF8_BOM(line);
     while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
 
     const std::string_view key(line.begin(), std::ranges::find_if(line, is_blank));
@@ -77,6 +79,20 @@ session_string config_file_path() {
     return path;
 }
 
+// Closes the file. Returns where the settings end in it, or -1 if they have not all arrived.
+i64 write_settings(FileWriter file) {
+    session_configwritemore(file);
+    config_write(FRAMEWORK_KEYS, file);
+    const i64 end = file.tell();
+    return file.close() ? end : -1;
+}
+
+bool cut_file(const char* path, i64 size) {
+    std::error_code error;
+    std::filesystem::resize_file(path, size, error);
+    return !error;
+}
+
 } // namespace
 
 void session_configload() {
@@ -86,11 +102,19 @@ void session_configload() {
     while (std::fgets(line, sizeof line, file.get())) session_configread(line);
 }
 
+// The settings are first written after the old ones, and over them only once the disc has proved to have
+// room. The file stays the same one throughout, so its links and permissions are kept.
 void session_configsave() {
-    FileWriter file(config_file_path().c_str(), "w");
-    if (!file.is_open()) return;
-    session_configwritemore(file);
-    config_write(FRAMEWORK_KEYS, file);
+    const session_string path = config_file_path();
+    FileWriter trial(path.c_str(), "a");
+    const i64 old_size = trial.is_open() ? file_size(trial.stream()) : -1;
+    if (old_size < 0) return;
+
+    const bool room = write_settings(std::move(trial)) >= 0;
+    const i64 new_size = room ? write_settings(FileWriter(path.c_str(), "r+")) : -1;
+    if (new_size >= 0 && cut_file(path.c_str(), new_size)) return;
+    if (!room) cut_file(path.c_str(), old_size);
+    write_back_failed(WRITE_BACK_SETTINGS);
 }
 
 void config_read(std::span<const ConfigKey> keys, std::string_view key, std::string_view value) {

@@ -10,7 +10,8 @@
 #include "framework/helpers/file.h"
 #include "framework/helpers/session_string.h"
 
-// Both are silent about a file that cannot be opened.
+// Both are silent about a file that cannot be opened, since a program may well live in a read-only folder.
+// A full disc leaves the old settings as they were, and the user is told.
 void session_configload();
 void session_configsave();
 

@@ -18,7 +18,8 @@ inline bool session_hidemenu = false; // inverted interface colours
 
 // Until session_create, whether sound is wanted; from then on the device's number, 0 for none.
 inline u32 session_audio = 1;
-inline u8 session_softplay = 0; // 0..3: the higher, the shorter the queue is kept
+inline u8 session_softplay = 0; // the higher, the shorter the queue is kept
+inline constexpr int SESSION_SOFTPLAY_COUNT = 4;
 
 // ---- Speed
 

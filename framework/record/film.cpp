@@ -110,6 +110,7 @@ void write_chunk() {
         // Every later picture would build on the one that is lost.
         session_closefilm();
         session_dirty = true;
+        write_back_failed(WRITE_BACK_RECORDING);
     }
 }
 
@@ -123,7 +124,8 @@ int session_createfilm() {
               .samples = audio_disabled ? 0 : AUDIO_LENGTH_Z << session_filmtimer,
               .deep = !session_wavedepth,
               .stereo = audio_mixmode != 0};
-    session_filmfile = session_createnext("%s%08u.xrf", session_nextfilm, film_header());
+    session_filmfile =
+        session_createnext("%s%08u.xrf", session_nextfilm, film_header(), WRITE_BACK_RECORDING);
     if (!session_filmfile) return 1;
 
     session_filmvideo.assign(format.width() * format.rows(), 0);
@@ -155,8 +157,9 @@ int session_closefilm() {
     session_filmvideo = std::vector<Pixel>();
     session_filmaudio = std::vector<StereoSample>();
     xrf_chunk = Bytes();
-    if (std::fseek(session_filmfile.get(), FRAME_COUNT_OFFSET, SEEK_SET) == 0)
-        fputmmmm(int(chunks_written), session_filmfile.get());
-    session_filmfile.reset();
+    std::FILE* const file = session_filmfile.release();
+    const bool counted =
+        std::fseek(file, FRAME_COUNT_OFFSET, SEEK_SET) == 0 && fputmmmm(int(chunks_written), file) >= 0;
+    if (std::fclose(file) != 0 || !counted) write_back_failed(WRITE_BACK_RECORDING);
     return 0;
 }

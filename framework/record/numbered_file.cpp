@@ -15,7 +15,7 @@ u32 session_savenext(const char* format, u32 first) {
     return 0;
 }
 
-File session_createnext(const char* format, u32& number, ByteView start) {
+File session_createnext(const char* format, u32& number, ByteView start, WriteBackMedium medium) {
     const u32 free_number = session_savenext(format, number);
     if (free_number == 0) return nullptr;
     number = free_number;
@@ -25,6 +25,7 @@ File session_createnext(const char* format, u32& number, ByteView start) {
     if (fwrite1(start, file.get()) != start.size()) {
         file.reset();
         std::remove(session_parmtr.c_str());
+        write_back_failed(medium);
     }
     return file;
 }

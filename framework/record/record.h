@@ -1,5 +1,5 @@
 // Recordings of what the user hears and sees, in numbered files in the program's folder:
-// WAV sound, XRF films, and PNG or BMP screenshots.
+// WAV sound, XRF films, and PNG or BMP screenshots. The user is told when a write to one of them fails.
 #pragma once
 
 #include "framework/helpers/file.h"

@@ -19,10 +19,11 @@ int session_savebitmap() {
     const Bytes bytes = session_scrn_flag ? image_to_png(view) : image_to_bmp(view);
     if (bytes.empty()) return 1;
 
-    File file =
-        session_createnext(session_scrn_flag ? "%s%08u.png" : "%s%08u.bmp", session_nextbitmap, bytes);
+    const char* const format = session_scrn_flag ? "%s%08u.png" : "%s%08u.bmp";
+    File file = session_createnext(format, session_nextbitmap, bytes, WRITE_BACK_SCREENSHOT);
     if (!file) return 1;
     if (std::fclose(file.release()) == 0) return 0;
     std::remove(session_parmtr.c_str());
+    write_back_failed(WRITE_BACK_SCREENSHOT);
     return 1;
 }

@@ -1,6 +1,7 @@
 // WAV recordings: every frame's sound, in stereo, after a header whose sizes are filled in at the end.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "framework/audio/audio_frame.h"
 #include "framework/helpers/byte_order.h"
@@ -18,6 +19,12 @@ constexpr u32 CHANNELS = 2;
 u32 session_nextwave = 1;
 u32 session_wavesize = 0; // bytes of samples in the file
 u32 sample_size = 2;
+bool sound_lost = false;
+
+// The recording goes on, in case the disc finds room again, and the user is told only once.
+void report_loss() {
+    if (!std::exchange(sound_lost, true)) write_back_failed(WRITE_BACK_RECORDING);
+}
 
 std::array<u8, HEADER_SIZE> wave_header() {
     constexpr u32 FORMAT_SIZE = 16, FORMAT_PCM = 1;
@@ -42,8 +49,10 @@ std::array<u8, HEADER_SIZE> wave_header() {
 int session_createwave() {
     if (session_wavefile) return 1;
     session_wavesize = 0;
+    sound_lost = false;
     sample_size = session_wavedepth ? 1 : 2;
-    session_wavefile = session_createnext("%s%08u.wav", session_nextwave, wave_header());
+    session_wavefile =
+        session_createnext("%s%08u.wav", session_nextwave, wave_header(), WRITE_BACK_RECORDING);
     return session_wavefile ? 0 : 1;
 }
 
@@ -56,18 +65,20 @@ void session_writewave() {
             if (sample_size == 2) bytes[size++] = u8(sample);
             bytes[size++] = u8(sample >> 8) ^ (sample_size == 1 ? 0x80 : 0); // 8-bit samples are unsigned
         }
-    if (size > MAX_DATA_SIZE - session_wavesize) return;
+    if (size > MAX_DATA_SIZE - session_wavesize) return report_loss();
 
     const std::size_t written = fwrite1(ByteView(bytes).first(size), session_wavefile.get());
     // Part of a pair would turn all that follows into noise, should the disc find room again.
     session_wavesize += u32(written - written % (CHANNELS * sample_size));
-    if (written != size) std::fseek(session_wavefile.get(), HEADER_SIZE + session_wavesize, SEEK_SET);
+    if (written == size) return;
+    std::fseek(session_wavefile.get(), HEADER_SIZE + session_wavesize, SEEK_SET);
+    report_loss();
 }
 
 int session_closewave() {
     if (!session_wavefile) return 1;
     std::rewind(session_wavefile.get());
-    fwrite1(wave_header(), session_wavefile.get());
-    session_wavefile.reset();
+    const bool sized = fwrite1(wave_header(), session_wavefile.get()) == HEADER_SIZE;
+    if (std::fclose(session_wavefile.release()) != 0 || !sized) report_loss();
     return 0;
 }

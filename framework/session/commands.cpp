@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int STEREO_MODES = 4, SCANLINE_MODES = 4, VIDEO_FILTER_SETS = 8;
+constexpr int STEREO_MODES = AUDIO_MIXMODE_MAX + 1, SCANLINE_MODES = 4, VIDEO_FILTER_SETS = 8;
 constexpr int FRAMESKIP_MAX = 15;
 
 void show_help() {
@@ -136,9 +136,9 @@ constexpr MenuCommand COMMANDS[] = {
     {MENU_REDEFINE_JOYSTICK, redefine_joystick},
 
     {MENU_SOUND, toggle_sound, [] { return !(audio_disabled & AUDIO_DISABLED_USER); }},
-    menu_choice<audio_filter>(MENU_AUDIO_FILTER, 4),
+    menu_choice<audio_filter>(MENU_AUDIO_FILTER, AUDIO_FILTER_COUNT),
     menu_switch<audio_surround>(MENU_SURROUND),
-    menu_choice<session_softplay>(MENU_AUDIO_ACCELERATION, 4),
+    menu_choice<session_softplay>(MENU_AUDIO_ACCELERATION, SESSION_SOFTPLAY_COUNT),
 
     menu_switch<session_fast, SESSION_FAST_USER>(MENU_FULL_THROTTLE),
     {MENU_SPEED, SESSION_RHYTHM_MAX + 1, choose_speed, [] { return int(session_rhythm); }},

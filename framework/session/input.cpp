@@ -189,7 +189,7 @@ void handle(const SDL_Event& event) {
     case SDL_KEYUP: key_up(event.key.keysym); break;
     case SDL_TEXTINPUT: text_typed(u8(event.text.text[0])); break;
     case SDL_MOUSEMOTION:
-        if (MACHINE_HAS_LIGHT_GUN) mouse_moved(event.motion.x, event.motion.y);
+        if constexpr (MACHINE_HAS_LIGHT_GUN) mouse_moved(event.motion.x, event.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (MACHINE_HAS_LIGHT_GUN && event.button.button == SDL_BUTTON_LEFT) session_maus_z = true;

@@ -38,7 +38,7 @@ constexpr Option COMMON_OPTIONS[] = {
     option_flag<session_fast, SESSION_FAST_USER>('R', "-R\tdisable realtime"),
     option_flag<session_audio, 1>('s'),
     option_flag<session_audio, 0>('S', "-S\tdisable sound"),
-    option_flag<audio_mixmode, 3>('t', "-t/T\tenable/disable stereo"),
+    option_flag<audio_mixmode, AUDIO_MIXMODE_MAX>('t', "-t/T\tenable/disable stereo"),
     option_flag<audio_mixmode, 0>('T'),
     option_flag<session_fullblit, false>('w'),
     option_flag<session_fullblit, true>('W', "-W\tfullscreen mode"),

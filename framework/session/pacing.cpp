@@ -121,7 +121,7 @@ void session_nextframe() {
 }
 
 void session_finishaudio(bool surround) {
-    if (surround && audio_mixmode) session_surround(3 - audio_mixmode);
+    if (surround && audio_mixmode) session_surround(AUDIO_MIXMODE_MAX - audio_mixmode);
     audio_playframe();
 }
 

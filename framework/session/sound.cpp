@@ -47,7 +47,7 @@ int session_playme() {
     // The recorders have had the frame by now. It stays silent until the chips render the next one.
     if (audio_disabled) audio_frame.fill({});
 
-    const int depth = audio_session / ((4 - session_softplay) * QUEUE_BLOCK);
+    const int depth = audio_session / ((SESSION_SOFTPLAY_COUNT - session_softplay) * QUEUE_BLOCK);
     if (depth <= QUEUE_FULL) {
         // Above real speed the queue is always full, which says nothing about the clock.
         if (session_rhythm == 0) session_timer += deadline_correction(depth);

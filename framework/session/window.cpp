@@ -16,8 +16,7 @@ namespace {
 
 SDL_Window* session_hwnd = nullptr;
 
-// The accelerated path: whichever layer is presented passes through the one texture. Both are null without
-// it.
+// Null on the software path. Whichever layer is presented passes through the one texture.
 SDL_Renderer* session_blitter = nullptr;
 SDL_Texture* session_texture = nullptr;
 

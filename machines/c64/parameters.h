@@ -9,8 +9,7 @@ inline constexpr int VIDEO_FRAME_W = 1008, VIDEO_FRAME_H = 624;
 inline constexpr int VIDEO_VIEW_X = 208, VIDEO_VIEW_Y = 44;
 inline constexpr int VIDEO_VIEW_W = 768, VIDEO_VIEW_H = 536;
 inline constexpr bool MACHINE_HAS_HIGH_RESOLUTION = false; // scanlines whose pixels do not come in pairs
-inline constexpr bool MACHINE_HAS_60_HZ = false;
-inline constexpr int VIDEO_TABLE_FIRST = 0; // the first colour that a palette file holds
+inline constexpr int VIDEO_TABLE_FIRST = 0;                // the first colour that a palette file holds
 
 // ---- Input
 

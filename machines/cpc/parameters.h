@@ -9,7 +9,6 @@ inline constexpr int VIDEO_FRAME_W = 1024, VIDEO_FRAME_H = 624;
 inline constexpr int VIDEO_VIEW_X = 240, VIDEO_VIEW_Y = 68;
 inline constexpr int VIDEO_VIEW_W = 768, VIDEO_VIEW_H = 536;
 inline constexpr bool MACHINE_HAS_HIGH_RESOLUTION = true; // scanlines whose pixels do not come in pairs
-inline constexpr bool MACHINE_HAS_60_HZ = false;
 
 // ---- Input
 
@@ -43,9 +42,9 @@ inline constexpr bool MACHINE_HAS_CAS_IMAGES = false; // bare blocks, played as 
 
 // ---- Sound chips
 
-inline constexpr int PSG_TICKS_PER_STEP = 8; // eight cycles of the AY's clock
-inline constexpr int PSG_ULTRASONIC = 5; // tone periods up to this are too high to render
-inline constexpr int PSG_CLOCK_KHZ = 1000; // as the YM recorder takes it
+inline constexpr int PSG_TICKS_PER_STEP = 8;            // eight cycles of the AY's clock
+inline constexpr int PSG_ULTRASONIC = 5;                // tone periods up to this are too high to render
+inline constexpr int PSG_CLOCK_KHZ = 1000;              // as the YM recorder takes it
 inline constexpr bool MACHINE_HAS_PLAYCITY_CARD = true; // two more AY chips, their clock and a timer
 
 // ---- Discs

@@ -9,7 +9,6 @@ inline constexpr int VIDEO_FRAME_W = 896, VIDEO_FRAME_H = 624;
 inline constexpr int VIDEO_VIEW_X = 224, VIDEO_VIEW_Y = 80;
 inline constexpr int VIDEO_VIEW_W = 640, VIDEO_VIEW_H = 480;
 inline constexpr bool MACHINE_HAS_HIGH_RESOLUTION = false; // scanlines whose pixels do not come in pairs
-inline constexpr bool MACHINE_HAS_60_HZ = false;
 
 // ---- Input
 
@@ -43,9 +42,9 @@ inline constexpr bool MACHINE_HAS_CAS_IMAGES = false; // bare blocks, played as 
 
 // ---- Sound chips
 
-inline constexpr int PSG_TICKS_PER_STEP = 16; // eight cycles of the AY's clock
-inline constexpr int PSG_ULTRASONIC = 10; // tone periods up to this are too high to render
-inline constexpr int PSG_CLOCK_KHZ = 1750; // as the YM recorder takes it
+inline constexpr int PSG_TICKS_PER_STEP = 16;            // eight cycles of the AY's clock
+inline constexpr int PSG_ULTRASONIC = 10;                // tone periods up to this are too high to render
+inline constexpr int PSG_CLOCK_KHZ = 1750;               // as the YM recorder takes it
 inline constexpr bool MACHINE_HAS_PLAYCITY_CARD = false; // only one more AY chip
 
 // ---- Discs

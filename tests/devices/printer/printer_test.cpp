@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/helpers/write_back.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -27,6 +28,14 @@ TEST(Printer, LinesLoseTheirFirstCharacterAndTrailingSpaces) {
     }
     printer_close();
     EXPECT_EQ(read_text(folder.path("out.txt")), "# #\n\n" + full_row + "\n");
+}
+
+TEST(Printer, AFullDiscIsReportedOnClosing) {
+    ASSERT_EQ(printer_create("/dev/full"), 0);
+    EXPECT_STREQ(write_back_message(), nullptr);
+    printer_put('x');
+    printer_close();
+    EXPECT_STREQ(write_back_message(), "Cannot save printout!");
 }
 
 } // namespace

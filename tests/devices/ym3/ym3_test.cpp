@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/psg/psg.h"
+#include "framework/helpers/write_back.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -58,6 +59,7 @@ TEST_F(Ym3, TheFramesSurviveAFullDisc) {
     }
     EXPECT_FALSE(ym3_file.is_open());
     EXPECT_EQ(read_file(path + "$").size(), 140);
+    EXPECT_STREQ(write_back_message(), "Cannot save recording!");
 }
 
 } // namespace

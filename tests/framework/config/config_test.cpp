@@ -75,4 +75,22 @@ TEST(Configuration, MayBeRubbishOrUnwritable) {
     EXPECT_EQ(run.output, "");
 }
 
+TEST(Configuration, SurvivesAFullDiscAndKeepsItsLink) {
+    const std::string old_settings = "palette 1" + std::string(4 * KB, '\n');
+    const Program program("testbed");
+    const std::string target = program.folder.write("elsewhere", old_settings);
+    program.folder.run("ln -s elsewhere .testbedrc");
+    {
+        const FullDisc full(old_settings.size() + 20);
+        const Outcome run = program.run({"-SC3"});
+        EXPECT_EQ(run.output, "error: Cannot save settings!\n");
+        EXPECT_EQ(run.exit_code, 1);
+    }
+    EXPECT_EQ(saved_file(program), old_settings);
+
+    EXPECT_EQ(program.run({"-SC3"}).exit_code, 0);
+    EXPECT_THAT(read_text(target),
+                testing::AllOf(testing::HasSubstr("palette 3\n"), testing::EndsWith("safeaudio 3\n")));
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "framework/audio/audio_output.h"
 #include "framework/helpers/byte_order.h"
 #include "framework/helpers/scratch.h"
+#include "framework/helpers/write_back.h"
 #include "framework/record/xrf.h"
 #include "framework/state.h"
 #include "framework/video/video_frame.h"
@@ -214,6 +215,19 @@ TEST_F(Record, FilmsLeaveOutWhatIsNotHeardOrDrawn) {
     }
 }
 
+TEST_F(Record, ADoubleInterlacedFilmWaitsForItsFirstWholePicture) {
+    session_filmtimer = false;
+    video_interlaced = true;
+    ASSERT_EQ(session_createfilm(), 0);
+    for (const bool first_field : {true, false, true}) {
+        video_interlaces = first_field;
+        session_writefilm();
+    }
+    session_closefilm();
+    EXPECT_EQ(read_film(session_parmtr.c_str()).pictures.size(), 2u);
+    EXPECT_STREQ(write_back_message(), nullptr);
+}
+
 TEST_F(Record, ScreenshotOnAFullDiscFailsAndLeavesNoFile) {
     make_frame(1);
     const FullDisc full(1000);
@@ -221,6 +235,7 @@ TEST_F(Record, ScreenshotOnAFullDiscFailsAndLeavesNoFile) {
         session_scrn_flag = png;
         EXPECT_EQ(session_savebitmap(), 1);
         EXPECT_FALSE(exists(folder.path(png ? "00000001.png" : "00000001.bmp")));
+        EXPECT_STREQ(write_back_message(), "Cannot save screenshot!");
     }
 }
 
@@ -236,6 +251,7 @@ TEST_F(Record, FilmOnAFullDiscClosesAfterItsWholeChunks) {
     session_writefilm();
     EXPECT_FALSE(session_filmfile);
     EXPECT_TRUE(session_dirty);
+    EXPECT_STREQ(write_back_message(), "Cannot save recording!");
     EXPECT_EQ(read_film(folder.path("00000001.xrf")).pictures.size(), 2u);
 }
 
@@ -245,9 +261,12 @@ TEST_F(Record, WaveOnAFullDiscCountsWholePairsAndGoesOnInStep) {
     {
         const FullDisc full(44 + 103);
         session_writewave();
+        EXPECT_STREQ(write_back_message(), "Cannot save recording!");
+        session_writewave();
     }
     session_writewave();
     session_closewave();
+    EXPECT_STREQ(write_back_message(), nullptr) << "once is enough";
     const Bytes wave = read_file(folder.path("00000001.wav"));
     EXPECT_EQ(mgetiiii(wave, 40), 100u + 882 * 4);
     EXPECT_EQ(wave.size(), 44u + 100 + 882 * 4);

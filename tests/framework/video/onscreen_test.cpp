@@ -64,4 +64,14 @@ TEST(Onscreen, ScopePlotsEveryThirdSampleUnlessMuted) {
     EXPECT_EQ(inks(LEFT + 287, TOP + 30, 2), "# ");
 }
 
+TEST(Onscreen, ScopeIsNarrowerAtSixtyHertzAndKeepsToItsField) {
+    constexpr int LEFT = (W - 240) / 2, SILENCE = H - 64 + 30;
+    AUDIO_LENGTH_Z = 735;
+    frame_scanline = VIDEO_SCANLINE_SIMPLE_INTERLACE;
+    frame_pos_y = 1;
+    session_status();
+    EXPECT_EQ(inks(LEFT - 1, SILENCE, 242), std::string(242, ' '));
+    EXPECT_EQ(inks(LEFT - 1, SILENCE + 1, 242), " " + std::string(240, '#') + " ");
+}
+
 } // namespace
