@@ -9,6 +9,13 @@ namespace {
 constexpr int BLOCK_SIZE = 256; // also the dots in a row
 constexpr int LINE_START = 1;
 
+// Writes through to the file, so that the user learns of a full disc while still printing.
+void print(ByteView bytes) {
+    if (!printer.ok()) return;
+    printer.write(bytes);
+    if (!printer.flush()) write_back_failed(WRITE_BACK_PRINTOUT);
+}
+
 } // namespace
 
 int printer_create(const char* path) {
@@ -19,7 +26,8 @@ int printer_create(const char* path) {
 
 void printer_close() {
     printer_flush();
-    if (printer.is_open() && !printer.close()) write_back_failed(WRITE_BACK_PRINTOUT);
+    if (printer.ok() && !printer.close()) write_back_failed(WRITE_BACK_PRINTOUT);
+    printer = {};
 }
 
 void printer_put(u8 value) {
@@ -28,7 +36,7 @@ void printer_put(u8 value) {
 }
 
 void printer_flush() {
-    printer.write(std::span(printer_t).first(printer_p));
+    print(std::span(printer_t).first(printer_p));
     printer_p = 0;
 }
 
@@ -41,7 +49,7 @@ void printer_writeline() {
     int end = std::max(printer_p, LINE_START);
     while (end > LINE_START && printer_t[end - 1] == ' ') --end;
     printer_t[end++] = '\n';
-    printer.write(std::span(printer_t).subspan(LINE_START, end - LINE_START));
+    print(std::span(printer_t).subspan(LINE_START, end - LINE_START));
     printer_p = 0;
 }
 

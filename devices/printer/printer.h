@@ -13,8 +13,9 @@ inline std::array<u8, 260> printer_t{}; // what has not been written yet
 inline int printer_p = 0;               // and how much of it
 inline u8 printer_z = 0;                // the last value on the port that carries the strobe
 
+// The first write that fails is reported, and the file takes no more.
 int printer_create(const char* path);
-void printer_close(); // tells the user if any of the output was lost; harmless when nothing is open
+void printer_close(); // harmless when nothing is open
 
 // Bytes as they come. printer_put flushes a full buffer itself.
 void printer_put(u8 value);

@@ -64,7 +64,8 @@ void diskette_send_data(u8 value);
 u8 diskette_recv_status();
 u8 diskette_recv_data();
 
-// The request lines as most interfaces show them: 0x40 while data are due, else 0x80 for the command's end.
+// The request lines as most interfaces show them: one while data are due, else the other for the command's end.
 inline u8 diskette_recv_requests() {
-    return diskette_length ? 0x40 : 0x80;
+    constexpr u8 DATA_LINE = 0x40, INTERRUPT_LINE = 0x80;
+    return diskette_length ? DATA_LINE : INTERRUPT_LINE;
 }

@@ -39,20 +39,20 @@ int ym3_create(const char* path) {
 }
 
 void ym3_append(const Ym3Frame& frame) {
+    if (!ym3_dump.ok()) return;
     ym3_dump.write(frame);
+    if (!ym3_dump.ok()) write_back_failed(WRITE_BACK_RECORDING);
 }
 
 int ym3_close() {
     if (!ym3_file.is_open()) return 1;
-    bool complete = ym3_dump.close();
+    const bool all_frames = ym3_dump.close();
     ym3_file.text("YM3!");
     const File dump = file_open(ym3_tmpname.c_str(), "rb");
-    for (std::size_t index = 0; index < FRAME_SIZE; ++index)
-        complete &= dump && copy_register(dump.get(), index);
-    complete &= ym3_file.close();
-    if (complete)
-        std::remove(ym3_tmpname.c_str());
-    else
-        write_back_failed(WRITE_BACK_RECORDING);
+    bool written = dump != nullptr;
+    for (std::size_t index = 0; written && index < FRAME_SIZE; ++index) written = copy_register(dump.get(), index);
+    written &= ym3_file.close();
+    if (written) std::remove(ym3_tmpname.c_str());
+    if (!written || !all_frames) write_back_failed(WRITE_BACK_RECORDING);
     return 0;
 }

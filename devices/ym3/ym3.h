@@ -16,10 +16,11 @@ inline int ym3_nextfile = 1; // the number from which the next recording's name 
 // Fails while another recording runs.
 int ym3_create(const char* path);
 
-// Records one frame; does nothing unless a recording runs.
+// Records one frame; does nothing unless a recording runs. The first frame that cannot be stored is
+// reported, and the recording takes no more.
 void ym3_append(const Ym3Frame& frame);
 
-// Returns 1 when nothing was being recorded. If the file cannot be completed, the user is told and the
+// Returns 1 when nothing was being recorded. If the file cannot be completed, that is reported and the
 // frames stay in the temporary file, whose name is the recording's followed by "$".
 int ym3_close();
 

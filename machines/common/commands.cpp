@@ -7,6 +7,7 @@
 #include "devices/ym3/ym3.h"
 #include "framework/archive/archive.h"
 #include "framework/helpers/text.h"
+#include "framework/helpers/write_back.h"
 #include "framework/record/record.h"
 #include "framework/state.h"
 #include "framework/ui/dialogs.h"
@@ -146,7 +147,7 @@ void record_ym() {
         ym3_close();
     } else if (const u32 number = session_savenext("%s%08u.ym", ym3_nextfile)) {
         ym3_nextfile = number;
-        ym3_create(session_parmtr.c_str());
+        if (ym3_create(session_parmtr.c_str())) write_back_failed(WRITE_BACK_RECORDING);
     }
 }
 

@@ -92,6 +92,9 @@ TEST_F(Dandanator, AFlashedCardComesBackWhole) {
     dandanator_canwrite = true;
     for (const int base : {-1, 0x1001, 0x4000, 0xF000}) flash(3, base);
     flash(0, 0);
+    dandanator_cfg[DANDANATOR_SECTOR] = 128; // from a snapshot, and past the card's end
+    dandanator_base = 0;
+    dandanator_eeprom(std::span(stores).first<DANDANATOR_SLOT_SIZE>());
     EXPECT_FALSE(dandanator_dirty);
     flash(127, 0x3000);
     dandanator_remove();

@@ -14,7 +14,7 @@ const char* const session_caption = "a caption that is too long for any disc ima
 namespace {
 
 constexpr u8 READ_TRACK = 0x42, WRITE = 0x45, READ = 0x46, WRITE_DELETED = 0x49, READ_DELETED = 0x4C;
-constexpr u8 SENSE_DRIVE = 4, SENSE_INTERRUPT = 8, READ_ID = 0x4A, FORMAT = 0x4D, SEEK = 15, SKIP = 0x20;
+constexpr u8 SENSE_DRIVE = 4, RECALIBRATE = 7, SENSE_INTERRUPT = 8, READ_ID = 0x4A, FORMAT = 0x4D, SEEK = 15, SKIP = 0x20, MFM = 0x40;
 
 const Bytes GOOD_END{0x40, 0x80, 0}, NOT_WRITEABLE{0x40, 0x02, 0}, FORMATTED{0, 0, 0};
 
@@ -81,6 +81,14 @@ protected:
         }
         image.insert(image.end(), data.begin(), data.begin() + total);
         image[0x34] = u8((image.size() - 1) / 256);
+        folder.write("disc.dsk", image);
+        insert();
+    }
+
+    // Changes bytes of the inserted image and inserts it again.
+    void patch(std::size_t offset, const Bytes& bytes) {
+        Bytes image = read_file(path);
+        std::ranges::copy(bytes, &image.at(offset));
         folder.write("disc.dsk", image);
         insert();
     }
@@ -207,13 +215,53 @@ TEST_F(Fdc765, AWeakSectorGivesItsCopiesInTurnAndStopsTheRead) {
 
 TEST_F(Fdc765, SectorsStoredShortAreFilledUpAndNeverOverwriteTheNext) {
     insert_track({{2, 256}, {}, {6, 2048}, {6, 6144}, {4, 256}, {2, 0}});
-    EXPECT_EQ(run(transfer(READ, 3, 3, 6)).data.size(), 8192);
+    run(transfer(READ, 2, 2)); // its last byte is the next filler
+    Bytes filled = part(data, 768, 2048);
+    filled.resize(8192, data[767]);
+    EXPECT_EQ(run(transfer(READ, 3, 3, 6)).data, filled);
     EXPECT_EQ(run(transfer(READ, 4, 4, 6)).data.size(), 6144);
+    EXPECT_EQ(part(run(transfer(READ, 5, 5, 4)).data, 256, 32), Bytes(32, 2)); // the second sector's number
     EXPECT_EQ(run(transfer(READ, 5, 5, 4)).data.size(), 288);
     EXPECT_EQ(run(transfer(READ, 6, 6)).data.size(), 0);
     EXPECT_EQ(run(transfer(WRITE, 1, 1), block).status(), GOOD_END);
     EXPECT_EQ(run(transfer(READ, 1, 1)).data, part(block, 0, 256));
     EXPECT_EQ(run(transfer(READ, 2, 2)).data, part(data, 256, 512));
+}
+
+TEST_F(Fdc765, ASectorTooLongForItsStandardTrackLeavesTheNextTrackAlone) {
+    insert_standard();
+    patch(0x114, {6, 1, 0x52, 0xE5, 0, 0, 0xC1, 6});
+    Bytes expected = read_file(path);
+    EXPECT_EQ(run(transfer(WRITE, 0xC1, 0xC1, 6), data).status(), GOOD_END);
+    std::copy_n(data.begin(), 4608, &expected[512]);
+    EXPECT_EQ(read_file(path), expected);
+}
+
+TEST_F(Fdc765, TheDiscTurnsAsProtectionsExpect) {
+    constexpr int FIRST_ID = 0x118, ENTRY = 8, RECORD = 2;
+    const auto next_id = [] { return run({READ_ID, 0}).result.at(5); };
+    insert_track({{}, {}, {}, {}});
+    run({RECALIBRATE, 0});
+    for (const int record : {2, 3, 4, 1, 2}) EXPECT_EQ(next_id(), record);
+    run(transfer(READ, 9, 9)); // a whole turn in vain
+    EXPECT_EQ(next_id(), 3);
+    run(transfer(READ, 0xFF, 0xFF, 0)); // as far as the index hole
+    EXPECT_EQ(next_id(), 1);
+    EXPECT_EQ(run({READ_ID & ~MFM, 0}).status(), (Bytes{0x40, 0x01, 0}));
+
+    for (const u8 byte : {READ_ID, u8(0)}) disc_data_send(byte);
+    int polls = 0;
+    while (disc_data_info() == 0x51) ++polls; // the recalibration has not been asked about
+    EXPECT_EQ(polls, 2 * 512);
+    run({});
+
+    patch(FIRST_ID + ENTRY, {1, 4});
+    EXPECT_EQ(part(run(transfer(READ_TRACK, 9, 1)).data, 0, 512), part(data, 512, 512));
+
+    for (const auto [position, record] : {std::array{0, 0x41}, {1, 0xC1}, {2, 0xC6}})
+        patch(FIRST_ID + position * ENTRY + RECORD, {u8(record)});
+    run({RECALIBRATE, 0});
+    EXPECT_EQ(next_id(), 0xC6);
 }
 
 TEST_F(Fdc765, DeletedDataStopOrAreSkipped) {
@@ -255,6 +303,8 @@ TEST_F(Fdc765, BytesThatAreNotMovedInTimeAreLost) {
     const Bytes image = read_file(path);
     EXPECT_NEAR(abandon(transfer(READ, 1, 2)), 256 + 511 * 128, 4);
     EXPECT_EQ(run({}).status(), (Bytes{0x40, 0x10, 0}));
+    EXPECT_NEAR(abandon(transfer(READ, 1, 1)), 3 * 256 + 511 * 128, 4); // the other sector passes first
+    run({});
     abandon(transfer(WRITE, 1, 1));
     EXPECT_EQ(run({}).status(), (Bytes{0x40, 0x04, 0}));
     EXPECT_EQ(read_file(path), image);

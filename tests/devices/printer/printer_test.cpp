@@ -16,6 +16,19 @@ TEST(Printer, BytesArriveAsTheyAre) {
     printer_close();
     EXPECT_FALSE(printer.is_open());
     EXPECT_EQ(read_file(folder.path("out.txt")), bytes);
+    EXPECT_STREQ(write_back_message(), nullptr);
+}
+
+TEST(Printer, AFullDiscIsReportedOnceForEachFile) {
+    const TempFolder folder;
+    const FullDisc full(10);
+    for (const auto put : {printer_put, printer_put_in_line}) {
+        ASSERT_EQ(printer_create(folder.path("out.txt").c_str()), 0);
+        for (int count = 0; count < 300; ++count) put('#');
+        EXPECT_STREQ(write_back_message(), "Cannot save printout!");
+        printer_close();
+        EXPECT_STREQ(write_back_message(), nullptr);
+    }
 }
 
 TEST(Printer, LinesLoseTheirFirstCharacterAndTrailingSpaces) {

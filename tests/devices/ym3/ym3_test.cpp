@@ -30,6 +30,7 @@ TEST_F(Ym3, TheFileHoldsEachRegistersRunRescaledTo2MHz) {
     EXPECT_EQ(ym3_close(), 0);
     EXPECT_EQ(ym3_close(), 1);
     EXPECT_FALSE(exists(path + "$"));
+    EXPECT_STREQ(write_back_message(), nullptr);
 
     const Bytes file = read_file(path);
     ASSERT_EQ(file.size(), 4 + 14 * FRAMES);
@@ -60,6 +61,22 @@ TEST_F(Ym3, TheFramesSurviveAFullDisc) {
     EXPECT_FALSE(ym3_file.is_open());
     EXPECT_EQ(read_file(path + "$").size(), 140);
     EXPECT_STREQ(write_back_message(), "Cannot save recording!");
+}
+
+TEST_F(Ym3, ADiscThatFillsUpIsReportedOnceAndTheFramesBeforeAreSaved) {
+    ASSERT_EQ(ym3_create(path.c_str()), 0);
+    int messages = 0;
+    {
+        const FullDisc full(14 * 100 + 5);
+        for (int frame = 0; frame < 20000; ++frame) {
+            ym3_append({1, 2});
+            messages += write_back_message() != nullptr;
+        }
+    }
+    EXPECT_EQ(messages, 1);
+    ym3_close();
+    EXPECT_EQ(read_text(path), "YM3!" + std::string(100, 1) + std::string(100, 2) + std::string(1200, 0));
+    EXPECT_FALSE(exists(path + "$"));
 }
 
 } // namespace

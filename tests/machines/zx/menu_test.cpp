@@ -8,6 +8,7 @@
 #include "devices/tape/deck.h"
 #include "devices/ym3/ym3.h"
 #include "framework/framework.h"
+#include "framework/helpers/write_back.h"
 #include "framework/session/session.h"
 #include "machines/zx/keyboard.h"
 #include "machines/zx/palette.h"
@@ -57,6 +58,13 @@ TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
         {"Surround mode", false, [] { return psg_stereo[0].right == PSG_CENTRE; }},
         {"Record YM file", false, [] { return ym3_file.is_open(); }},
     });
+}
+
+TEST_F(Menu, AYmRecordingThatCannotStartIsReported) {
+    session_path.append("missing/");
+    choose("Record YM file");
+    EXPECT_FALSE(marked("Record YM file"));
+    EXPECT_STREQ(write_back_message(), "Cannot save recording!");
 }
 
 TEST_F(Menu, ChoicesMarkOnlyTheChosen) {
