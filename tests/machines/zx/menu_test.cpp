@@ -8,6 +8,7 @@
 #include "devices/tape/deck.h"
 #include "devices/ym3/ym3.h"
 #include "framework/framework.h"
+#include "framework/helpers/scratch.h"
 #include "framework/helpers/write_back.h"
 #include "framework/session/session.h"
 #include "machines/zx/keyboard.h"
@@ -68,7 +69,8 @@ TEST_F(Menu, AYmRecordingThatCannotStartIsReported) {
 }
 
 TEST_F(Menu, ChoicesMarkOnlyTheChosen) {
-    try_choices({"Kempston", "Sinclair 1", "Sinclair 2", "Cursor/AGF", "QAOP+Space"}, [] { return int(joy1_type); });
+    try_choices({"Kempston", "Sinclair 1", "Sinclair 2", "Cursor/AGF", "QAOP+Space"},
+                [] { return int(joy1_type); });
     try_choices({"1x CPU", "2x CPU", "4x CPU", "8x CPU"}, [] {
         EXPECT_EQ(ula_clash_mreq[1] != ULA_CLASH_NONE, multi_t == 0);
         return multi_t;
