@@ -1,7 +1,10 @@
 // Description files (*.ini): lines of "key = value" that fill the ROM board and choose the machine.
-// "lowest" and "high00" to "highFF" name ROMs beside the file; "type", "crtc", "bank" and "fddc" take a digit.
+// "lowest" and "high00" to "highFF" name ROMs beside the file; "type", "crtc", "bank" and "fddc" take a
+// digit.
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "devices/disc_settings.h"
 #include "framework/archive/puff_file.h"
@@ -18,25 +21,30 @@ namespace {
 constexpr std::size_t LONGEST_DESCRIPTION = KB * KB;
 constexpr std::string_view UPPER_ROM_KEY = "high";
 
-// A short ROM fills only the start of its page.
-void load_rom(int page, std::string_view folder, std::string_view name) {
+// The ROMs wait here until the file is known to make a machine that can start.
+struct Board {
+    std::string_view folder;
+    std::map<int, Bytes> roms{}; // by page
+};
+
+void load_rom(Board& board, int page, std::string_view name) {
     session_string path;
-    if (!path.assign(folder) || !path.append(name)) return;
+    if (!path.assign(board.folder) || !path.append(name)) return;
     const std::optional<LoadedFile> file = puff_load(path.c_str(), AMSDOS_HEADER_SIZE + BANK_SIZE);
     if (!file) return;
-    ByteReader(bios_ignore_amsdos(file->bytes)).read(ext_page(page));
+    board.roms[page] = file->bytes;
     mmu_xtr[page] = true;
 }
 
 // The settings take the low bits of the value's first character.
-void apply(std::string_view key, std::string_view value, std::string_view folder) {
+void apply(Board& board, std::string_view key, std::string_view value) {
     const u8 digit = value.front();
     if (equal_ignoring_case(key, "lowest")) {
-        load_rom(EXT_PAGE_LOWER, folder, value);
+        load_rom(board, EXT_PAGE_LOWER, value);
     } else if (equal_ignoring_case(key.substr(0, UPPER_ROM_KEY.size()), UPPER_ROM_KEY)) {
         const long number = std::strtol(std::string(key.substr(UPPER_ROM_KEY.size())).c_str(), nullptr, 16);
         if (number >= 0 && number < EXT_PAGES - EXT_PAGE_UPPER)
-            load_rom(EXT_PAGE_UPPER + int(number), folder, value);
+            load_rom(board, EXT_PAGE_UPPER + int(number), value);
     } else if (equal_ignoring_case(key, "type")) {
         type_id = digit & 3;
         bios_load_default(); // which empties the ROM board, so this line comes first
@@ -50,7 +58,7 @@ void apply(std::string_view key, std::string_view value, std::string_view folder
 }
 
 // A line may be indented, and ends at its first control character.
-void read_line(std::string_view line, std::string_view folder) {
+void read_line(Board& board, std::string_view line) {
     line = UTF8_BOM(line);
     const auto start = std::ranges::find_if(line, [](u8 character) { return !character || character > ' '; });
     line = {start, std::find_if(start, line.end(), [](u8 character) { return character < ' '; })};
@@ -60,7 +68,7 @@ void read_line(std::string_view line, std::string_view folder) {
     const std::size_t value = line.find_first_not_of(' ', equals + 1);
     if (value == line.npos) return;
     const std::string_view key = line.substr(0, equals);
-    apply(key.substr(0, key.find_last_not_of(' ') + 1), line.substr(value), folder);
+    apply(board, key.substr(0, key.find_last_not_of(' ') + 1), line.substr(value));
 }
 
 } // namespace
@@ -68,22 +76,27 @@ void read_line(std::string_view line, std::string_view folder) {
 int bios_load_description(const char* path) {
     const std::optional<LoadedFile> file = puff_load(path, LONGEST_DESCRIPTION);
     if (!file) return 1;
-    const std::string_view folder(path, std::string_view(path).rfind('/') + 1);
+    Board board{.folder = {path, std::string_view(path).rfind('/') + 1}};
 
     bios_reload();
+    const auto before = std::tuple(mmu_xtr, crtc_type, ram_depth, disc_disabled);
     mmu_xtr = {};
     for (ByteReader text(file->bytes); !text.at_end();) {
         const std::size_t length = as_text(file->bytes).substr(text.tell()).find('\n');
-        read_line(text.text(length), folder);
+        read_line(board, text.text(length));
         text.skip(1);
     }
 
-    // Without anything to start from, the machine stays the model whose firmware it has.
     const bool can_start = type_id == old_type_id || mmu_xtr[EXT_PAGE_LOWER];
-    if (can_start)
+    if (can_start) {
+        // A short ROM fills only the start of its page.
+        for (const auto& [page, rom] : board.roms) ByteReader(bios_ignore_amsdos(rom)).read(ext_page(page));
         old_type_id = type_id;
-    else if (old_type_id != NO_MODEL)
-        type_id = old_type_id;
+    } else {
+        // The machine goes on as it was, as the model whose firmware it has.
+        std::tie(mmu_xtr, crtc_type, ram_depth, disc_disabled) = before;
+        if (old_type_id != NO_MODEL) type_id = old_type_id;
+    }
     mmu_update();
     return can_start ? 0 : 1;
 }

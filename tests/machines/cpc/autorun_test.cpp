@@ -2,6 +2,8 @@
 
 #include "devices/fdc765/dsk_image.h"
 #include "devices/tape/deck.h"
+#include "framework/config/settings.h"
+#include "framework/video/onscreen.h"
 #include "machines/cpc/firmware.h"
 #include "machines/cpc/keyboard.h"
 #include "tests/machines/cpc/cpc.h"
@@ -74,6 +76,43 @@ TEST_F(Autorun, TheLikeliestFileIsRun) {
     }
 }
 
+TEST_F(Autorun, AFlippedDiscIsStartedFromItsBack) {
+    // Both sides are in the IBM format, which has its catalogue on cylinder 1.
+    constexpr int HEADER_SIZE = 256, SECTORS = 9, TRACK_SIZE = HEADER_SIZE + SECTORS * 512;
+    constexpr int FRONT = HEADER_SIZE + 2 * TRACK_SIZE, BACK = FRONT + TRACK_SIZE;
+    constexpr int FIRST_ID_SIDE = 0x19, ID_SIZE = 8;
+    using namespace std::string_view_literals;
+    folder.run("dskform -type dsk -format ibm360 sides.dsk 2>&1");
+    Bytes image = read_file(folder.path("sides.dsk"));
+    std::ranges::copy("\0FRONT   BAS\0\0\0\1\2"sv, &image[FRONT + HEADER_SIZE]);
+    std::ranges::copy("\0BACK    BAS\0\0\0\1\2"sv, &image[BACK + HEADER_SIZE]);
+
+    for (const u8 side_in_ids : {1, 0}) {
+        for (int sector = 0; sector < SECTORS; ++sector)
+            image[BACK + FIRST_ID_SIDE + sector * ID_SIZE] = side_in_ids;
+        ASSERT_EQ(any_load(folder.write("sides.dsk", image).c_str(), false), 0);
+        for (const bool flipped : {false, true}) {
+            disc_flip[0] = flipped;
+            EXPECT_EQ(autorun_disc_command(), flipped ? "RUN\"BACK    .BAS" : "RUN\"FRONT   .BAS");
+        }
+    }
+}
+
+TEST_F(Autorun, ALetterTakesTheJoysticksPlaceInTheStatus) {
+    const auto lit = [](int x, int y) { return *onscreen_pxpy(x, y) == onscreen_ink1; };
+    const auto lamps = [&] {
+        run_frames(2);
+        return std::array{lit(-7, -7), lit(-6, -8), lit(-6, -5), lit(-7, -2), lit(-5, -2)};
+    };
+    onscreen_flag = session_key2joy = true;
+    joy_bit = JOY_UP | JOY_FIRE_4;
+    ASSERT_EQ(any_load(make_tape().c_str(), true), 0);
+    tape_skipload = false; // so that every frame is drawn
+    EXPECT_THAT(lamps(), testing::ElementsAre(true, false, false, false, false));
+    typing();
+    EXPECT_THAT(lamps(), testing::ElementsAre(false, true, false, false, true));
+}
+
 TEST_F(Autorun, EachModelGetsItsKeys) {
     const std::string disc_image = make_disc(folder, "cpcdata", {{"0:a", 1}});
     power_on(TYPE_464);
@@ -131,6 +170,24 @@ TEST_F(Autorun, AFirmwareGetsTheCommandAndReadsTheDisc) {
     EXPECT_EQ(text_at(0x8000), "RUN\"DISC    .BAS");
     EXPECT_THAT(text_at(0x9001), testing::StartsWith("DISC    BAS"));
     EXPECT_EQ(mem_ram[0x91FF], 0xE5);
+}
+
+TEST_F(Autorun, AModelChosenAfterTheFileEndsIt) {
+    Program ambrel("ambrel");
+    for (const u8 model : {TYPE_664, TYPE_6128})
+        ambrel.folder.write(CPC_FIRMWARE_NAMES[model], cpc_firmware(model));
+    make_disc(ambrel.folder, "cpcdata", {{"0:disc.bas", 3}});
+    for (const bool model_first : {true, false}) {
+        const std::string name = model_first ? "first" : "last";
+        Script script;
+        script.wait(80).press(SDL_SCANCODE_F2).press(SDL_SCANCODE_END).type("\n" + name + "\n");
+        ambrel.configure("");
+        ambrel.run({model_first ? "-m1" : "disc.dsk", model_first ? "disc.dsk" : "-m1"}, script);
+
+        ASSERT_EQ(snap_load(ambrel.folder.path(name + ".sna").c_str()), 0);
+        EXPECT_EQ(type_id, TYPE_664);
+        EXPECT_EQ(text_at(0xAC8A), model_first ? "RUN\"DISC    .BAS" : "");
+    }
 }
 
 } // namespace

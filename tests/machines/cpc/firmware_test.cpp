@@ -148,12 +148,16 @@ TEST_F(Firmware, ADescriptionFillsTheRomBoard) {
 }
 
 TEST_F(Firmware, ADescriptionNeedsSomethingToStartFrom) {
-    ASSERT_EQ(describe("bank=2"), 0);
+    folder.write("a.rom", bank(0xA1));
+    folder.write("b.rom", bank(0xB2));
+    ASSERT_EQ(describe("bank=2\nhigh05=a.rom"), 0);
     EXPECT_EQ(z80_peek(0xC002), TYPE_6128) << "the model's firmware should have been loaded";
 
     folder.run("rm cpc464.rom");
-    EXPECT_EQ(describe("type=0"), 1);
-    EXPECT_EQ(type_id, TYPE_6128);
+    EXPECT_EQ(describe("type=0\nbank=0\ncrtc=2\nfddc=0\nhigh05=b.rom\nhigh06=b.rom"), 1);
+    EXPECT_THAT((std::array{type_id, ram_depth, crtc_type, disc_disabled, upper_rom(5), upper_rom(6)}),
+                ElementsAre(TYPE_6128, 2, 1, 0, 0xA1, 0))
+        << "the running machine should have been left alone";
     EXPECT_EQ(describe("type=0\nlowest=cpc664.rom"), 0);
     EXPECT_EQ(type_id, TYPE_464);
     EXPECT_EQ(bios_reload(), 0);
@@ -202,12 +206,15 @@ TEST_F(Firmware, TheBoostClearsMemoryAsBasicWould) {
         u8 model;
         u16 address;
         bool boost, quick;
+        u8 ram_configuration = 0;
     } cases[] = {{TYPE_464, 0xC14D, true, true},
                  {TYPE_6128, 0xC154, true, true},
                  {TYPE_6128, 0xC14D, true, false},
-                 {TYPE_6128, 0xC154, false, false}};
-    for (const auto [model, address, boost, quick] : cases) {
+                 {TYPE_6128, 0xC154, false, false},
+                 {TYPE_6128, 0xC154, true, false, 1}};
+    for (const auto [model, address, boost, quick, ram_configuration] : cases) {
         power_on(model);
+        z80_send(0x7F00, 0xC0 | ram_configuration);
         power_boost = boost;
         mputmmmm(rom_page(ROM_PAGE_BASIC), address - 0xC001, 0x00EDB000); // NOP; LDIR
         z80_pc = address - 1;

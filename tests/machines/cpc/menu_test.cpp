@@ -103,9 +103,10 @@ TEST_F(Menu, TheTitleDescribesTheMachine) {
     EXPECT_EQ(session_info.view(), "64:576K CRTC1 8.0MHz");
 }
 
-TEST_F(Menu, TheSpeedUpWaitsForTheMotor) {
-    ASSERT_EQ(tape_open(folder.write("a.cdt", std::string_view("ZXTape!\x1A\x01\x14\x20\x01\x01")).c_str()),
-              0);
+TEST_F(Menu, TheSpeedUpWaitsForTheMotorAndForMusic) {
+    constexpr std::string_view pauses =
+        "ZXTape!\x1A\x01\x14\x20\x60\xEA\x20\x60\xEA\x20\x01\x01"; // of a minute
+    ASSERT_EQ(tape_open(folder.write("a.cdt", pauses).c_str()), 0);
     const auto sped_up_after = [&](int frames) {
         run_frames(frames);
         return session_fast != 0;
@@ -114,6 +115,19 @@ TEST_F(Menu, TheSpeedUpWaitsForTheMotor) {
     z80_send(0xF600, PORT_C_TAPE_MOTOR);
     EXPECT_FALSE(sped_up_after(2));
     EXPECT_TRUE(sped_up_after(1));
+
+    const auto play_note = [] {
+        z80_send(0xF400, 0); // the first tone register
+        z80_send(0xF600, PORT_C_TAPE_MOTOR | 0xC0);
+        z80_send(0xF600, PORT_C_TAPE_MOTOR | 0x80);
+    };
+    play_note();
+    EXPECT_TRUE(sped_up_after(1)) << "only the analysis listens for music";
+    tape_fastload = true;
+    play_note();
+    EXPECT_FALSE(sped_up_after(240));
+    EXPECT_TRUE(sped_up_after(1));
+
     z80_send(0xF600, 0);
     EXPECT_FALSE(sped_up_after(1));
 }
