@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "framework/helpers/digits.h"
 #include "framework/helpers/types.h"
 
 // A string of records, each of which goes on from the address at which the one before ended:
@@ -18,14 +19,14 @@ inline constexpr u8 FASTTAPE_JUMP = 0x80;
 // hexadecimal digits for a byte, ".." for any byte, and "@-6" for a jump's operand that points 6 bytes
 // before the examined address:  fasttape_code(-4, "1C C8 DB FE E6 .. BA CA @-4")
 consteval fasttape_pattern fasttape_code(int start, std::string_view items) {
-    const auto number = [](std::string_view digits, std::size_t base) {
+    const auto number = [](std::string_view digits, int base) {
         const bool negative = digits.starts_with('-');
         if (negative || digits.starts_with('+')) digits.remove_prefix(1);
         int value = 0;
         for (const char digit : digits) {
-            const std::size_t worth = std::string_view("0123456789ABCDEF").find(digit);
-            if (worth >= base) throw std::invalid_argument("no digit");
-            value = value * int(base) + int(worth);
+            const int worth = eval_hex(digit);
+            if (worth < 0 || worth >= base) throw std::invalid_argument("no digit");
+            value = value * base + worth;
         }
         return negative ? -value : value;
     };

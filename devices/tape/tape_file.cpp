@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/archive/puff_file.h"
+#include "framework/helpers/stream.h"
 #include "framework/helpers/write_back.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool writing = false;
 bool buffer_refill() {
     const std::size_t wanted = std::min(TAPE_BUFFER_SIZE, LONGEST_FILE - tape_filetell);
     tape_offset = 0;
-    tape_length = tape ? int(std::fread(tape_buffer.data(), 1, wanted, tape)) : 0;
+    tape_length = tape ? int(fread1({tape_buffer.data(), wanted}, tape)) : 0;
     return tape_length > 0;
 }
 
@@ -126,6 +127,6 @@ void tape_puts(std::string_view text) {
 void tape_file_flush() {
     const std::size_t count = std::exchange(tape_offset, 0);
     if (!writing) return;
-    writing = std::fwrite(tape_buffer.data(), 1, count, tape) == count && std::fflush(tape) == 0;
+    writing = fwrite1({tape_buffer.data(), count}, tape) == count && std::fflush(tape) == 0;
     if (!writing) write_back_failed(WRITE_BACK_TAPE);
 }

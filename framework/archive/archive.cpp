@@ -8,6 +8,7 @@
 #include "framework/archive/inflate.h"
 #include "framework/helpers/file.h"
 #include "framework/helpers/stream.h"
+#include "framework/helpers/text.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ bool open_gzip(std::string_view path) {
     puff_srcl = trailer - puff_skip;
     puff_type = DEFLATED;
 
-    const std::string_view file_name = path.substr(path.rfind('/') + 1);
+    const std::string_view file_name = path_name(path);
     puff_name = file_name.substr(0, file_name.rfind('.'));
     format = Format::GZIP_UNLISTED;
     return true;
@@ -171,7 +172,7 @@ std::optional<Bytes> extract() {
     if (puff_tgtl == 0) return Bytes();
     const i64 data = find_data();
     if (puff_srcl == 0 || !lies_in_file(data, puff_srcl)) return {};
-    if (puff_type == STORED) return read_at(data, puff_tgtl);
+    if (puff_type == STORED && puff_tgtl <= puff_srcl) return read_at(data, puff_tgtl);
     if (puff_type != DEFLATED || puff_tgtl > puff_srcl * BEST_DEFLATE_RATIO) return {};
 
     const auto packed = read_at(data, puff_srcl);

@@ -11,6 +11,7 @@
 #include "framework/framework.h"
 #include "framework/helpers/digits.h"
 #include "framework/helpers/scratch.h"
+#include "framework/helpers/utf8.h"
 #include "framework/helpers/text.h"
 #include "framework/helpers/utf8.h"
 #include "framework/helpers/write_back.h"

@@ -91,11 +91,6 @@ void move_lines(int lines) {
         debug_panel0_fastfw(lines);
 }
 
-void move_to(u16 address) {
-    debug_cursor().address = address;
-    debug_cursor().nibble = 0;
-}
-
 // From here on, a function that returns a bool tells whether the key or the click was for it.
 
 bool move_in_memory(int key) {
@@ -106,8 +101,8 @@ bool move_in_memory(int key) {
     case DEBUG_KEY_UP: move_lines(-1); break;
     case DEBUG_KEY_RIGHT: move_nibble(1); break;
     case DEBUG_KEY_LEFT: move_nibble(-1); break;
-    case DEBUG_KEY_HOME: move_to(0); break;
-    case DEBUG_KEY_END: move_to(debug_panel == DEBUG_PANEL_STACK ? debug_that() : debug_this()); break;
+    case DEBUG_KEY_HOME: debug_cursor().jump(0); break;
+    case DEBUG_KEY_END: debug_cursor().jump(debug_panel == DEBUG_PANEL_STACK ? debug_that() : debug_this()); break;
     case DEBUG_KEY_PAGE_DOWN: move_lines(page); break;
     case DEBUG_KEY_PAGE_UP: move_lines(-page); break;
     default: return false;

@@ -32,12 +32,10 @@ u32 view_address() {
 }
 
 void view_go_to(u32 address) {
-    if (debug_grafx) {
+    if (debug_grafx)
         debug_grafx_i = address & view_mask();
-    } else {
-        debug_cursor().address = u16(address);
-        debug_cursor().nibble = 0;
-    }
+    else
+        debug_cursor().jump(u16(address));
 }
 
 u8 view_peek(u32 address) {

@@ -24,6 +24,11 @@ struct DebugCursor {
     u16& address;
     int& nibble;
     int bytes;
+
+    void jump(u16 target) const {
+        address = target;
+        nibble = 0;
+    }
 };
 inline DebugCursor debug_cursor() {
     if (debug_panel == DEBUG_PANEL_CODE) return {debug_panel0_w, debug_panel0_x, 1};

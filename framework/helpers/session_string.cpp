@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "framework/helpers/utf8.h"
+
 bool session_string::assign(std::string_view text) {
     if (text.size() > CAPACITY) return false;
     std::char_traits<char>::move(buffer.data(), text.data(), text.size());
@@ -27,8 +29,5 @@ bool session_string::format(const char* pattern, ...) {
 }
 
 void session_string::assign_truncated(std::string_view text) {
-    if (assign(text)) return;
-    std::size_t size = CAPACITY;
-    while (size > 0 && (text[size] & 0xC0) == 0x80) --size;
-    assign(text.substr(0, size));
+    if (!assign(text)) assign(text.substr(0, utf8dec(text, CAPACITY + 1)));
 }

@@ -1,5 +1,5 @@
-// Letter case, searching and wildcard matching. Only the ASCII letters have a case here, whatever
-// the host's locale says.
+// Letter case, searching, the halves of a path and wildcard matching. Only the ASCII letters have a case
+// here, whatever the host's locale says.
 #pragma once
 
 #include <string_view>
@@ -21,6 +21,14 @@ inline bool equal_ignoring_case(std::string_view left, std::string_view right) {
 // Where `needle` last occurs, or npos.
 constexpr std::size_t strrstr(std::string_view text, std::string_view needle) {
     return text.rfind(needle);
+}
+
+// A path up to and including its last "/", which may be nothing, and what follows that.
+constexpr std::string_view path_folder(std::string_view path) {
+    return path.substr(0, path.rfind('/') + 1);
+}
+constexpr std::string_view path_name(std::string_view path) {
+    return path.substr(path_folder(path).size());
 }
 
 // Whether the whole name matches: "*" stands for any run of characters and "?" for exactly one.

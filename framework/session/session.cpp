@@ -12,6 +12,7 @@
 #include "framework/debugger/debugger.h"
 #include "framework/framework.h"
 #include "framework/helpers/scratch.h"
+#include "framework/helpers/text.h"
 #include "framework/helpers/write_back.h"
 #include "framework/record/record.h"
 #include "framework/session/sound.h"
@@ -64,8 +65,7 @@ void wait_while_stopped() {
 const char* const session_caption = CAPTION.data();
 
 void session_prae(const char* program_path) {
-    const std::string_view path = program_path ? program_path : "";
-    if (!session_path.assign(path.substr(0, path.rfind('/') + 1))) session_path.clear();
+    if (!session_path.assign(path_folder(program_path ? program_path : ""))) session_path.clear();
     debug_binary = debug_source = session_path;
     session_configload();
     video_praecalc();

@@ -28,7 +28,7 @@ int session_list(int selection, const char* list, const char* caption);
 
 // ---- Line editor
 
-inline constexpr int UI_LINE_LIMIT = UI_COLUMNS - 7; // characters
+inline constexpr int UI_LINE_LIMIT = UI_WIDEST_TEXT - 1; // characters; the cursor needs a cell after them
 
 // Edits session_parmtr and returns its length in bytes, or UI_CANCELLED, as it does at once for a text
 // that is over the limit to begin with.

@@ -17,6 +17,7 @@ inline constexpr int UI_CELL_W = 8, UI_CELL_H = 14;
 inline constexpr int UI_COLUMNS = VIDEO_VIEW_W / UI_CELL_W, UI_ROWS = VIDEO_VIEW_H / UI_CELL_H;
 inline constexpr int UI_TALL_CELL_H = 24; // titles and captions
 inline constexpr int UI_CAPTION_ROWS = 2; // a caption with the rule below it
+inline constexpr int UI_WIDEST_TEXT = UI_COLUMNS - 6; // in a box that leaves a margin on either side
 
 inline Pixel SESSION_UI_100 = 0xFFFFFF; // paper
 inline Pixel SESSION_UI_067 = 0xC0C0C0; // the light side of bevels and rules

@@ -42,12 +42,6 @@ std::string session_ui_filedialog_sanitize(std::string path) {
     return path;
 }
 
-// Where the last component begins.
-std::size_t name_offset(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == path.npos ? 0 : slash + 1;
-}
-
 bool matches(const char* patterns, std::string_view name) {
     return !patterns || multiglobbing(patterns, name, true);
 }
@@ -179,9 +173,9 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
     const bool saving = !offer_read_only && !read_only;
     session_ui_fileflags = read_only ? SESSION_FILE_READ_ONLY : 0;
     const std::string start = path ? path : session_path.c_str();
-    const std::string previous_name = start.substr(name_offset(start));
+    const std::string previous_name(path_name(start));
     std::string name = previous_name;
-    basepath = start.substr(0, name_offset(start));
+    basepath = path_folder(start);
 
     for (;;) {
         if (getftype(basepath) != FileType::FOLDER) basepath = session_ui_filedialog_sanitize(resolve("."));
@@ -195,7 +189,7 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
         std::optional<std::string> entry = listing.entry(position);
         if (entry->ends_with('/')) {
             // Going up selects the folder just left.
-            if (entry == PARENT_ENTRY) name = basepath.substr(name_offset({basepath.data(), basepath.size() - 1}));
+            if (entry == PARENT_ENTRY) name = basepath.substr(path_folder({basepath.data(), basepath.size() - 1}).size());
             if (const std::string folder = resolve(basepath + *entry); !folder.empty())
                 basepath = session_ui_filedialog_sanitize(folder);
             continue;
@@ -265,7 +259,7 @@ const char* puff_session_filedialog(const char* path, const char* patterns, cons
 const char* puff_session_newfile(const char* path, const char* patterns, const char* caption) {
     std::string start = path ? path : session_path.c_str();
     if (const std::size_t separator = strrstr(start, PUFF_SEPARATOR); separator != start.npos)
-        start.resize(name_offset(start.substr(0, separator)));
+        start.resize(path_folder({start.data(), separator}).size());
     return session_newfile(start.c_str(), patterns, caption);
 }
 

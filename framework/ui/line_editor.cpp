@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int BOX_W = UI_COLUMNS - 4, BOX_H = UI_CAPTION_ROWS + 1;
-constexpr int BOX_X = 2, BOX_Y = (UI_ROWS - BOX_H) / 2;
+constexpr int BOX_W = UI_WIDEST_TEXT + 2, BOX_H = UI_CAPTION_ROWS + 1;
+constexpr int BOX_X = (UI_COLUMNS - BOX_W) / 2, BOX_Y = (UI_ROWS - BOX_H) / 2;
 
 struct Line {
     std::string text;
@@ -25,7 +25,7 @@ void show(const Line& line) {
     const std::string shown = line.text + ' '; // the cursor's place at the end
     const UiHighlight highlight = line.replacing ? UiHighlight{0, int(line.text.size())}
                                                  : UiHighlight{int(line.cursor), int(utf8inc(shown, line.cursor))};
-    session_ui_printasciz(shown, BOX_X, BOX_Y + UI_CAPTION_ROWS, 1, BOX_W - 2, 1, highlight);
+    session_ui_printasciz(shown, BOX_X, BOX_Y + UI_CAPTION_ROWS, 1, UI_WIDEST_TEXT, 1, highlight);
     session_ui_show();
 }
 

@@ -40,7 +40,7 @@ void lay_out(ListBox& box) {
     int longest = utf8len(box.caption);
     for (const std::string_view entry : box.entries) longest = std::max(longest, utf8len(entry));
     box.rows = std::min(box.count(), MOST_ROWS);
-    box.width = std::min(longest + (box.scrolls() ? SCROLL_BAR_W : 0), UI_COLUMNS - 6) + 2;
+    box.width = std::min(longest + (box.scrolls() ? SCROLL_BAR_W : 0), UI_WIDEST_TEXT) + 2;
     box.x = (UI_COLUMNS - box.width) / 2;
     box.y = (UI_ROWS - box.height()) / 2;
 

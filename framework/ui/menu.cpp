@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/helpers/byte_reader.h"
 #include "framework/helpers/text.h"
 #include "framework/session/input.h"
 #include "framework/session/menu_codes.h"
@@ -42,7 +43,7 @@ void index_menus() {
         return text;
     };
     const auto take_code = [&] {
-        const int code = u8(next[0]) << 8 | u8(next[1]);
+        const int code = mgetmm(as_bytes({next, 2}));
         next += 2;
         return code;
     };

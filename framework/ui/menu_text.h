@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "framework/helpers/digits.h"
 #include "framework/helpers/types.h"
 #include "framework/ui/draw.h"
 
@@ -48,15 +49,14 @@ private:
 
     // The code is written as in C: hexadecimal after "0x", else octal.
     static constexpr Item split_item(std::string_view line) {
-        constexpr std::string_view DIGITS = "0123456789ABCDEFabcdef";
         const bool hexadecimal = line.starts_with("0x") || line.starts_with("0X");
         const int base = hexadecimal ? 16 : 8;
         int code = 0;
         std::size_t position = hexadecimal ? 2 : 1;
         for (; position < line.size() && code <= 0xFFFF; ++position) {
-            const std::size_t digit = DIGITS.substr(0, hexadecimal ? DIGITS.size() : 8).find(line[position]);
-            if (digit == DIGITS.npos) break;
-            code = code * base + int(digit < 16 ? digit : digit - 6);
+            const int digit = eval_hex(line[position]);
+            if (digit < 0 || digit >= base) break;
+            code = code * base + digit;
         }
         return {code, line.substr(std::min(position + 1, line.size()))};
     }

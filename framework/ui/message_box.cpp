@@ -52,7 +52,7 @@ void session_ui_textinit(std::string_view text, std::string_view caption, Layout
     for (const std::string& line : lines) longest = std::max(longest, line.size());
 
     const int indent = layout == Layout::WITH_ICON ? ICON_COLUMNS : 0;
-    const int width = std::min(int(longest) + indent, UI_COLUMNS - 6);
+    const int width = std::min(int(longest) + indent, UI_WIDEST_TEXT);
     const int shown = std::min(int(lines.size()), MOST_LINES);
     const int height = TEXT_ROW + shown + 1;
     const int x = (UI_COLUMNS - width - 2) / 2;

@@ -76,7 +76,7 @@ void read_line(Board& board, std::string_view line) {
 int bios_load_description(const char* path) {
     const std::optional<LoadedFile> file = puff_load(path, LONGEST_DESCRIPTION);
     if (!file) return 1;
-    Board board{.folder = {path, std::string_view(path).rfind('/') + 1}};
+    Board board{.folder = path_folder(path)};
 
     bios_reload();
     const auto before = std::tuple(mmu_xtr, crtc_type, ram_depth, disc_disabled);

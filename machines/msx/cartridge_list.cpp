@@ -6,13 +6,13 @@
 #include "framework/helpers/digits.h"
 #include "framework/helpers/file.h"
 #include "framework/helpers/scratch.h"
+#include "framework/helpers/utf8.h"
 #include "framework/packers/sha1.h"
 #include "machines/msx/cartridge.h"
 
 namespace {
 
 constexpr std::size_t MOST_RECORDS = 2048;
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 struct Record {
     Sha1Digest digest;
@@ -27,7 +27,7 @@ void shift_in(Sha1Digest& digest, u32 digit) {
 }
 
 void read_line(std::string_view line) {
-    if (line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
+    line = UTF8_BOM(line);
     Sha1Digest digest{};
     std::size_t digits = 0;
     while (digits < line.size() && eval_hex(line[digits]) >= 0) shift_in(digest, eval_hex(line[digits++]));

@@ -92,6 +92,27 @@ TEST(Inflate, JudgesEveryFlippedBitAndEveryCutAsZlibDoes) {
     }
 }
 
+TEST(Inflate, TakesAnIncompleteCodeOnlyWhenItHasOneSymbol) {
+    // A dynamic block, bit by bit: a zero and a match of three at distance 1, with two distance symbols.
+    const auto block = [](const std::string& distance_lengths, const std::string& distance) {
+        const std::string bits = "1 01 10000 10000 0111"
+                                 "000 000 010 010 000 000 000 000 000 000 000 000 000 000 000 010 000 010"
+                                 "01 11 1111111 11 0101011 10 10" +
+                                 distance_lengths + "0 11" + distance + "10";
+        Bytes packed(32);
+        std::size_t count = 0;
+        for (const char bit : bits) {
+            if (bit == ' ') continue;
+            packed[count / 8] |= (bit == '1') << count % 8;
+            ++count;
+        }
+        return our_inflate(packed, 4);
+    };
+    EXPECT_EQ(block("01 00", "0"), Bytes(4));
+    EXPECT_FALSE(block("01 00", "1")); // the pattern that is left over
+    EXPECT_FALSE(block("10 10", "00"));
+}
+
 TEST(Inflate, RefusesOtherZlibHeadersAndWrongChecksums) {
     Bytes target(1);
     EXPECT_EQ(puff_zlib(target, from_hex("78DA 0300 00000001")), 0);

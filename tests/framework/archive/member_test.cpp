@@ -123,7 +123,7 @@ TEST_F(Members, LyingSizesAndOffsetsFail) {
     for (const char* archive : {"one.zip", "STORED.ZIP"}) {
         const Bytes whole = read_file(folder.path(archive));
         for (const int field : {PACKED_SIZE, PLAIN_SIZE, LOCAL_OFFSET})
-            for (const u32 lie : {5000U, 0x7FFFFFFFU, 0x80000000U, 0xFFFFFFFFU}) {
+            for (const u32 lie : {1U, 5000U, 0x7FFFFFFFU, 0x80000000U, 0xFFFFFFFFU}) {
                 Bytes damaged = whole;
                 mputiiii(damaged, as_text(whole).rfind("PK\1\2") + field, lie);
                 folder.write("lie.zip", damaged);

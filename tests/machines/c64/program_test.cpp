@@ -199,4 +199,40 @@ TEST_F(Tolvin, HighRamAndPalettesComeThroughTheirDialogs) {
     EXPECT_EQ(border(run["dropped"]), 0x123456u);
 }
 
+TEST_F(Tolvin, TheDebuggerEditsStepsLogsAndLists) {
+    script.wait(100).press(SDL_SCANCODE_F9);
+    script.type("gc000\n"
+                "78"     // SEI
+                "a203"   // LDX #3
+                "200cc0" // JSR $C00C
+                "ca"     // DEX
+                "d0fa"   // BNE $C003
+                "4c09c0" // JMP $C009
+                "ee00c1" // INC $C100
+                "60");   // RTS
+    script.type("gc100\n00gc00c\nlx\ngc000\nj  ");
+    script.type("\n\nlog\n"); // stepping over the first call meets the log mark
+    script.type("   u");      // into the second call, and out again
+    // In the third, the return address on the stack becomes that of the last byte before the JMP.
+    script.type("   \t\t\tc008\tu");
+    script.type("kp3\n").press(SDL_SCANCODE_END).type("\nlisting\n");
+    script.type("gc100\no1\n").press(SDL_SCANCODE_END).type("\ncount\n");
+
+    program.run({}, script);
+    EXPECT_EQ(read_file(program.folder.path("log")), (Bytes{3, 2, 1}));
+    EXPECT_EQ(read_text(program.folder.path("listing.txt")), "$C009: 4C09C0   JMP  $C009\n");
+    EXPECT_EQ(read_file(program.folder.path("count")), Bytes{3});
+}
+
+TEST_F(Tolvin, InvertedColoursSwapPaperWithInkAndLightEdgesWithDark) {
+    capture_menu(0, "menu");
+    const auto colours = [&](const std::vector<std::string>& arguments) {
+        const Capture menu = program.run(arguments, script)["menu"];
+        // The open title, another one, and the bar's left and lower edges.
+        return std::vector{menu.at(8, 14), menu.at(64, 14), menu.at(6, 20), menu.at(64, 38)};
+    };
+    EXPECT_EQ(colours({}), (std::vector<Pixel>{0x000000, 0xFFFFFF, 0xC0C0C0, 0x808080}));
+    EXPECT_EQ(colours({"-$"}), (std::vector<Pixel>{0xFFFFFF, 0x000000, 0x808080, 0xC0C0C0}));
+}
+
 } // namespace

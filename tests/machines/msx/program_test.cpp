@@ -261,4 +261,26 @@ TEST_F(Dravik, AFileThatIsRefusedHoldsTheMachineUntilTheBoxIsClosed) {
     }
 }
 
+TEST_F(Dravik, TheDebuggerEditsSearchesAndSavesVideoRam) {
+    const auto output = [&](const std::string& name) {
+        script.type("o3\n").press(SDL_SCANCODE_END).type("\n" + name + "\n");
+    };
+    script.wait(START_UP).press(SDL_SCANCODE_F9);
+    script.type("\t\tge000\n010203mge000\n78797a"); // first in the processor's RAM, then "xyz" in the VDP's
+    script.type("g0\nsXYZ\n");
+    output("found");
+    script.type("m");
+    output("ram");
+    script.type("mwg1e000\ni").press(SDL_SCANCODE_END).type("\n"); // "ram" into the half that is not dumped
+    output("upper");
+    script.type("ge000\n");
+    output("lower");
+
+    program.run({}, script);
+    EXPECT_EQ(read_text(program.folder.path("found")), "xyz");
+    EXPECT_EQ(read_file(program.folder.path("ram")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(read_file(program.folder.path("upper")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(read_text(program.folder.path("lower")), "xyz");
+}
+
 } // namespace
