@@ -37,8 +37,14 @@ private:
         std::string_view text;
     };
 
+    // Where a letter first occurs, or the text's size. string_view::find tests a pointer against null, which
+    // GCC cannot do at compile time under the sanitizers.
+    static constexpr std::size_t length_before(char letter, std::string_view text) {
+        return std::size_t(std::ranges::find(text, letter) - text.begin());
+    }
+
     static constexpr std::string_view take_line(std::string_view& text) {
-        const std::string_view line = text.substr(0, text.find('\n'));
+        const std::string_view line = text.substr(0, length_before('\n', text));
         text.remove_prefix(std::min(line.size() + 1, text.size()));
         return line;
     }
@@ -84,7 +90,7 @@ private:
         put_code(item.code);
         put(' ');
         put(' ');
-        const std::size_t tab = std::min(item.text.find('\t'), item.text.size());
+        const std::size_t tab = length_before('\t', item.text);
         int label_size = 0;
         for (const char letter : item.text.substr(0, tab)) {
             if (letter == '_') continue;
