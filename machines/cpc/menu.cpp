@@ -70,11 +70,17 @@ void next_crtc() {
     choose_crtc(next == CRTC_TYPE_PLUS ? next + 1 : next);
 }
 
+// The height of VSYNC is derived afresh too, since not every write that bears on it does that.
+void toggle_vertical_hold() {
+    crtc_hold = !crtc_hold;
+    crtc_type_set(crtc_type);
+}
+
 constexpr MenuCommand COMMANDS[] = {
     menu_choice<ram_depth>(MENU_RAM_SIZE, RAM_DEPTHS),
     {MENU_CRTC_TYPE, CRTC_TYPES, choose_crtc, [] { return int(crtc_type); }},
     {MENU_NEXT_CRTC_TYPE, next_crtc},
-    menu_inverted_switch<crtc_hold>(MENU_V_HOLD),
+    {MENU_V_HOLD, toggle_vertical_hold, [] { return !crtc_hold; }},
 
     menu_choice<litegun>(MENU_LIGHT_GUN, LITEGUN_CHOICES),
     menu_switch<key2joy_flag>(MENU_FLIP_BUTTONS),

@@ -82,6 +82,14 @@ TEST_F(Menu, OnlyThePlusHasCrtcType3) {
     EXPECT_TRUE(marked("CRTC type 3"));
 }
 
+TEST_F(Menu, TheVerticalHoldRefitsVsyncToTheFrame) {
+    crtc_table[R4_ROWS_TOTAL] = 62;
+    crtc_table[R9_LAST_RASTER] = 4;
+    choose("Standard V-hold");
+    EXPECT_EQ(crtc_limit_r3y, 15);
+    choose("Standard V-hold");
+}
+
 TEST_F(Menu, ADeviceThatIsTakenOutFallsSilent) {
     choose("Digiblaster");
     z80_send(0xF984, PSG_VOLUME_B);
