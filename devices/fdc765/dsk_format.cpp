@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int CYLINDERS_MAX = 84;            // as far as a drive's head goes
-constexpr int TRACK_DATA_MAX = 49 * 128;     // bytes that one turn of the disc holds
-constexpr int ID_SIZE_CODE_MAX = 5;          // the largest sector that fits in them
+constexpr int CYLINDERS_MAX = 84;        // as far as a drive's head goes
+constexpr int TRACK_DATA_MAX = 49 * 128; // bytes that one turn of the disc holds
+constexpr int ID_SIZE_CODE_MAX = 5;      // the largest sector that fits in them
 
 // The CPC's data format, interleaved 2:1.
 constexpr std::array<u8, 9> DISC_NEW_SECTOR_IDS{0xC1, 0xC6, 0xC2, 0xC7, 0xC3, 0xC8, 0xC4, 0xC9, 0xC5};
@@ -57,8 +57,8 @@ void extend(DiscBlock& index, ByteSpan image) {
         index.extended_sizes[track] = index.standard_size.high;
         const std::size_t offset = std::min<std::size_t>(index.track_offset(track), image.size());
         const ByteSpan rest = image.subspan(offset);
-        const ByteSpan stored =
-            rest.first(std::min<std::size_t>({rest.size(), sizeof(TrackBlock), std::size_t(index.track_size(track))}));
+        const ByteSpan stored = rest.first(
+            std::min<std::size_t>({rest.size(), sizeof(TrackBlock), std::size_t(index.track_size(track))}));
         TrackBlock block{};
         std::ranges::copy(stored, dsk_bytes(block).begin());
         disc_track_format_old2new(block);
@@ -96,14 +96,17 @@ int disc_create(const char* path) {
     Bytes tracks;
     for (u8 cylinder = 0; cylinder < NEW_CYLINDERS; ++cylinder) {
         Bytes ids;
-        for (const u8 record : DISC_NEW_SECTOR_IDS) ids.insert(ids.end(), {cylinder, 0, record, NEW_SIZE_CODE});
+        for (const u8 record : DISC_NEW_SECTOR_IDS)
+            ids.insert(ids.end(), {cylinder, 0, record, NEW_SIZE_CODE});
         const Bytes track =
             build_track(cylinder, 0, {NEW_SIZE_CODE, DISC_NEW_SECTOR_IDS.size(), NEW_GAP, NEW_FILLER, ids});
         index.extended_sizes[cylinder] = u8(track.size() / DSK_UNIT);
         tracks.insert(tracks.end(), track.begin(), track.end());
     }
 
-    FileWriter file(path);
+    for (int drive = 0; drive < DISC_DRIVES; ++drive)
+        if (file_is_at(disc[drive], path)) disc_close(drive);
+    FileWriter file = FileWriter::replacing(path);
     file.write(dsk_bytes(index));
     file.write(tracks);
     return file.close() ? 0 : 1;
@@ -135,7 +138,11 @@ bool disc_track_format(int unit_head, const TrackFormat& format) {
     std::ranges::copy(dsk_bytes(index), image.begin());
 
     const bool written = rewrite(drive, image, standard ? sizeof(DiscBlock) : start);
-    if (written) disc_index_table[drive] = index;
-    disc_track_load(drive, cylinder);
+    // Another drive that holds the same file must learn where its tracks have moved to.
+    for (int holder = 0; holder < DISC_DRIVES; ++holder) {
+        if (!file_is_same(disc[holder], disc[drive])) continue;
+        if (written) disc_index_table[holder] = index;
+        disc_track_load(holder, disc_track[holder]);
+    }
     return written;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "framework/archive/puff_file.h"
+#include "framework/helpers/write_back.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ constexpr int TRACKS_MAX = 109;
 std::array<i64, 2 * DISC_DRIVES> disc_track_offset{}, disc_track_end{};
 
 int disc_sector_weak = 0; // the copy last delivered, of whichever weak sector
+
+std::array<bool, DISC_DRIVES> failure_told{}; // since the disc was inserted
 
 bool is_disc(const DiscBlock& block) {
     const std::string_view signature(block.signature.data(), 8);
@@ -62,8 +65,9 @@ int disc_open(const char* path, int drive, bool canwrite) {
 int disc_close(int drive) {
     disc_track_reset(drive);
     const int result = disc[drive] ? puff_fclose(disc[drive]) : 0;
+    if (result != 0 && disc_canwrite[drive]) write_back_failed(WRITE_BACK_DISC);
     disc[drive] = nullptr;
-    disc_canwrite[drive] = false;
+    disc_canwrite[drive] = failure_told[drive] = false;
     disc_change[drive] = true;
     return result;
 }
@@ -136,7 +140,11 @@ std::size_t disc_read(int drive, i64 offset, ByteSpan target) {
 bool disc_write(int drive, i64 offset, ByteView bytes) {
     while (!bytes.empty()) {
         const ssize_t count = pwrite(fileno(disc[drive]), bytes.data(), bytes.size(), offset);
-        if (count <= 0) return false;
+        if (count <= 0) {
+            // The program sees only a protected disc, and may not even look. Its retries are not told again.
+            if (!std::exchange(failure_told[drive], true)) write_back_failed(WRITE_BACK_DISC);
+            return false;
+        }
         bytes = bytes.subspan(count);
         offset += count;
     }

@@ -28,7 +28,7 @@ inline std::array<u8, DISC_SECTOR_SIZE_MAX + KB> disc_buffer{};
 int disc_open(const char* path, int drive, bool canwrite);
 int disc_close(int drive);
 
-// Writes a blank disc in the CPC's data format, without opening it.
+// Writes a blank disc in the CPC's data format, without opening it. A drive that holds the file is emptied.
 int disc_create(const char* path);
 
 // The side that one of a drive's heads sees, as an index into disc_track_table.

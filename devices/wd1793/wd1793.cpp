@@ -142,6 +142,11 @@ void diskette_eject(int drive) {
     diskette_canwrite[drive] = false;
 }
 
+void diskette_release(const char* path) {
+    for (int drive = 0; drive < DISKETTE_DRIVES; ++drive)
+        if (file_is_at(image_files[drive].stream(), path)) diskette_eject(drive);
+}
+
 void diskette_reset() {
     diskette_command = diskette_track = diskette_sector = diskette_drive = diskette_side = 0;
     diskette_motor = stepping_out = false;

@@ -13,12 +13,12 @@
 inline constexpr int DISKETTE_DRIVES = 4;
 inline constexpr int DISKETTE_TRACK_SIZE = DISKETTE_SECTORS * DISKETTE_SECTOR_SIZE; // on one side
 
-inline std::array<Bytes, DISKETTE_DRIVES> diskette_mem;    // the image; empty without a disc
-inline std::array<int, DISKETTE_DRIVES> diskette_size{};   // its bytes, negated once it has changed
-inline std::array<u8, DISKETTE_DRIVES> diskette_tracks{};  // cylinders
-inline std::array<u8, DISKETTE_DRIVES> diskette_sides{};   // 1 or 2, interleaved by cylinder
+inline std::array<Bytes, DISKETTE_DRIVES> diskette_mem;   // the image; empty without a disc
+inline std::array<int, DISKETTE_DRIVES> diskette_size{};  // its bytes, negated once it has changed
+inline std::array<u8, DISKETTE_DRIVES> diskette_tracks{}; // cylinders
+inline std::array<u8, DISKETTE_DRIVES> diskette_sides{};  // 1 or 2, interleaved by cylinder
 inline std::array<bool, DISKETTE_DRIVES> diskette_canwrite{};
-inline std::array<u8, DISKETTE_DRIVES> diskette_cursor{};  // the cylinder under the head
+inline std::array<u8, DISKETTE_DRIVES> diskette_cursor{}; // the cylinder under the head
 
 // Puts an image, cut or filled up with zeros to its geometry, into the drive. With `canwrite` its changes
 // will go back to the file at `path`; if that cannot be opened for writing, the disc is protected.
@@ -27,6 +27,10 @@ void diskette_insert(int drive, Bytes image, int tracks, int sides, const char* 
 
 // Writes a changed image back in place, never shortening the file, and reports it when that fails.
 void diskette_eject(int drive);
+
+// Ejects the disc from whichever drive may write to this file. Due before the file is read or made anew:
+// of two copies in memory, the one written back last would undo the other's changes.
+void diskette_release(const char* path);
 
 inline bool diskette_present(int drive) {
     return !diskette_mem[drive].empty();
@@ -64,7 +68,8 @@ void diskette_send_data(u8 value);
 u8 diskette_recv_status();
 u8 diskette_recv_data();
 
-// The request lines as most interfaces show them: one while data are due, else the other for the command's end.
+// The request lines as most interfaces show them: one while data are due, else the other for the command's
+// end.
 inline u8 diskette_recv_requests() {
     constexpr u8 DATA_LINE = 0x40, INTERRUPT_LINE = 0x80;
     return diskette_length ? DATA_LINE : INTERRUPT_LINE;

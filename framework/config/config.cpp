@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 
 #include "framework/audio/audio_output.h"
 #include "framework/config/settings.h"
@@ -80,20 +79,6 @@ session_string config_file_path() {
     return path;
 }
 
-// Closes the file. Returns where the settings end in it, or -1 if they have not all arrived.
-i64 write_settings(FileWriter file) {
-    session_configwritemore(file);
-    config_write(FRAMEWORK_KEYS, file);
-    const i64 end = file.tell();
-    return file.close() ? end : -1;
-}
-
-bool cut_file(const char* path, i64 size) {
-    std::error_code error;
-    std::filesystem::resize_file(path, size, error);
-    return !error;
-}
-
 } // namespace
 
 void session_configload() {
@@ -103,19 +88,14 @@ void session_configload() {
     while (std::fgets(line, sizeof line, file.get())) session_configread(line);
 }
 
-// The settings are first written after the old ones, and over them only once the disc has proved to have
-// room. The file stays the same one throughout, so its links and permissions are kept.
+// A program in a read-only folder simply keeps no settings, and says nothing of it.
 void session_configsave() {
     const session_string path = config_file_path();
-    FileWriter trial(path.c_str(), "a");
-    const i64 old_size = trial.is_open() ? file_size(trial.stream()) : -1;
-    if (old_size < 0) return;
-
-    const bool room = write_settings(std::move(trial)) >= 0;
-    const i64 new_size = room ? write_settings(FileWriter(path.c_str(), "r+")) : -1;
-    if (new_size >= 0 && cut_file(path.c_str(), new_size)) return;
-    if (!room) cut_file(path.c_str(), old_size);
-    write_back_failed(WRITE_BACK_SETTINGS);
+    if (!file_open(path.c_str(), "a")) return;
+    FileWriter file = FileWriter::replacing(path.c_str());
+    session_configwritemore(file);
+    config_write(FRAMEWORK_KEYS, file);
+    if (!file.close()) write_back_failed(WRITE_BACK_SETTINGS);
 }
 
 void config_read(std::span<const ConfigKey> keys, std::string_view key, std::string_view value) {

@@ -8,6 +8,7 @@
 #include "framework/framework.h"
 #include "framework/helpers/digits.h"
 #include "framework/helpers/text.h"
+#include "framework/helpers/write_back.h"
 #include "framework/ui/dialogs.h"
 #include "framework/ui/file_dialog.h"
 
@@ -87,13 +88,16 @@ bool ask_length(const char* caption) {
     return true;
 }
 
-// The writer is not open when the user cancels or the file cannot be made.
-FileWriter ask_new_file(session_string& last_path, const char* patterns, const char* caption,
-                        const char* mode) {
-    const char* const path = puff_session_newfile(last_path.c_str(), patterns, caption);
-    FileWriter file = path ? FileWriter(path, mode) : FileWriter();
-    if (file.is_open()) last_path.assign(path);
-    return file;
+// Asks for a name, and has `write` fill the file.
+void save_new_file(session_string& last_path, const char* patterns, const char* caption, const auto& write) {
+    if (!puff_session_newfile(last_path.c_str(), patterns, caption)) return;
+    const session_string path = session_parmtr;
+    FileWriter file = FileWriter::replacing(path.c_str());
+    write(file);
+    if (file.close())
+        last_path = path;
+    else
+        write_back_failed(WRITE_BACK_DEBUG_FILE);
 }
 
 // ---- Listings
@@ -175,16 +179,18 @@ void debug_ask_input() {
 
 void debug_ask_output() {
     if (!ask_length("Output length")) return;
-    FileWriter file = ask_new_file(debug_binary, nullptr, "Output file", "wb");
-    for (u32 i = 0; i < debug_length && file.ok(); ++i) file.byte(view_peek(view_address() + i));
+    save_new_file(debug_binary, nullptr, "Output file", [](FileWriter& file) {
+        for (u32 i = 0; i < debug_length; ++i) file.byte(view_peek(view_address() + i));
+    });
 }
 
 void debug_ask_listing() {
     const bool code = debug_panel == DEBUG_PANEL_CODE;
     if (!ask_length(code ? "Disassembly length" : "Hexa dump length")) return;
-    FileWriter file =
-        ask_new_file(debug_source, "*.txt", code ? "Print disassembly" : "Print hexa dump", "w");
-    if (file.is_open()) (code ? print_disassembly : print_dump)(file, debug_cursor().address, debug_length);
+    save_new_file(debug_source, "*.txt", code ? "Print disassembly" : "Print hexa dump",
+                  [code](FileWriter& file) {
+                      (code ? print_disassembly : print_dump)(file, debug_cursor().address, debug_length);
+                  });
 }
 
 void debug_ask_fill() {
@@ -221,13 +227,21 @@ void debug_ask_log() {
 }
 
 int debug_logbyte(u8 value) {
-    if (!debug_logfile.is_open())
-        debug_logfile = ask_new_file(debug_binary, nullptr, "Register log file", "wb");
-    if (!debug_logfile.is_open()) return 1;
+    if (!debug_logfile.is_open()) {
+        const char* const path = puff_session_newfile(debug_binary.c_str(), nullptr, "Register log file");
+        if (!path) return 1;
+        debug_logfile = FileWriter(path);
+        if (debug_logfile.is_open()) debug_binary.assign(path);
+    }
     debug_logfile.byte(value);
-    return 0;
+    if (debug_logfile.ok()) return 0;
+    debug_logfile = {};
+    write_back_failed(WRITE_BACK_REGISTER_LOG);
+    return 1;
 }
 
 int debug_close() {
-    return debug_logfile.is_open() && !debug_logfile.close();
+    if (!debug_logfile.is_open() || debug_logfile.close()) return 0;
+    write_back_failed(WRITE_BACK_REGISTER_LOG);
+    return 1;
 }

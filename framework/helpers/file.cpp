@@ -1,19 +1,86 @@
 #include "framework/helpers/file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <filesystem>
 
 #include <sys/stat.h>
 
 #include "framework/helpers/byte_reader.h"
+
+namespace {
+
+bool has_identity(std::FILE* file, const struct stat& other) {
+    struct stat status {};
+    return file && fstat(fileno(file), &status) == 0 && status.st_dev == other.st_dev &&
+           status.st_ino == other.st_ino;
+}
+
+bool write_and_close(FileWriter file, ByteView content) {
+    file.write(content);
+    return file.close();
+}
+
+bool cut_file(const char* path, i64 size) {
+    std::error_code error;
+    std::filesystem::resize_file(path, size, error);
+    return !error;
+}
+
+// The content is first written after the old one, and over it only once the disc has proved to have room.
+// The file stays the same one throughout, so its links and permissions are kept.
+bool replace_content(const char* path, ByteView content) {
+    struct stat status {};
+    const bool existed = lstat(path, &status) == 0;
+    FileWriter trial(path, "ab");
+    if (!trial.is_open()) return false;
+    const i64 old_size = file_size(trial.stream());
+    const bool room = write_and_close(std::move(trial), content);
+    if (old_size < 0 || (old_size == 0 && room)) return room; // a device, or nothing to write over
+
+    FileWriter file = room ? FileWriter(path, "r+b") : FileWriter();
+    if (file.is_open())
+        return write_and_close(std::move(file), content) && cut_file(path, std::ssize(content));
+    if (existed)
+        cut_file(path, old_size);
+    else
+        std::remove(path);
+    return false;
+}
+
+} // namespace
 
 i64 file_size(std::FILE* file) {
     struct stat status {};
     return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : -1;
 }
 
+bool file_is_same(std::FILE* file, std::FILE* other) {
+    struct stat status {};
+    return other && fstat(fileno(other), &status) == 0 && has_identity(file, status);
+}
+
+bool file_is_at(std::FILE* file, const char* path) {
+    struct stat status {};
+    return stat(path, &status) == 0 && has_identity(file, status);
+}
+
+FileWriter FileWriter::replacing(const char* path) {
+    FileWriter writer;
+    writer.draft = std::make_unique<Draft>(Draft{path});
+    return writer;
+}
+
 void FileWriter::write(ByteView bytes) {
-    if (ok() && !bytes.empty()) failed = std::fwrite(bytes.data(), 1, bytes.size(), stream()) != bytes.size();
+    if (!ok() || bytes.empty()) return;
+    if (draft) {
+        draft->content.resize(std::max(draft->content.size(), draft->position + bytes.size()));
+        std::ranges::copy(bytes, &draft->content[draft->position]);
+        draft->position += bytes.size();
+    } else {
+        failed = std::fwrite(bytes.data(), 1, bytes.size(), stream()) != bytes.size();
+    }
 }
 
 void FileWriter::text(std::string_view characters) {
@@ -21,11 +88,18 @@ void FileWriter::text(std::string_view characters) {
 }
 
 void FileWriter::format(const char* pattern, ...) {
-    if (!ok()) return;
     std::va_list arguments;
     va_start(arguments, pattern);
-    failed = std::vfprintf(stream(), pattern, arguments) < 0;
+    const int length = std::vsnprintf(nullptr, 0, pattern, arguments);
     va_end(arguments);
+    failed |= length < 0;
+    if (!ok()) return;
+
+    std::string characters(length, '\0');
+    va_start(arguments, pattern);
+    std::vsnprintf(characters.data(), characters.size() + 1, pattern, arguments);
+    va_end(arguments);
+    text(characters);
 }
 
 void FileWriter::fill(u8 value, std::size_t count) {
@@ -36,19 +110,27 @@ void FileWriter::fill(u8 value, std::size_t count) {
 }
 
 i64 FileWriter::tell() const {
+    if (draft) return i64(draft->position);
     return file ? std::ftell(stream()) : -1;
 }
 
 void FileWriter::seek(i64 offset) {
-    if (ok()) failed = std::fseek(stream(), long(offset), SEEK_SET) != 0;
+    failed |= offset < 0;
+    if (!ok()) return;
+    if (draft)
+        draft->position = offset;
+    else
+        failed = std::fseek(stream(), long(offset), SEEK_SET) != 0;
 }
 
 bool FileWriter::flush() {
-    if (ok()) failed = std::fflush(stream()) != 0 || std::ferror(stream());
+    if (file && !failed) failed = std::fflush(stream()) != 0 || std::ferror(stream());
     return ok();
 }
 
 bool FileWriter::close() {
+    if (const std::unique_ptr<Draft> whole = std::move(draft))
+        return !failed && replace_content(whole->path.c_str(), whole->content);
     if (!file) return false;
     const bool flushed = flush();
     return std::fclose(file.release()) == 0 && flushed;

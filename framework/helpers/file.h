@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "framework/helpers/types.h"
@@ -20,6 +21,10 @@ inline File file_open(const char* path, const char* mode) {
 // The file's length, or -1 for what is no regular file. The position stays where it is.
 i64 file_size(std::FILE* file);
 
+// Whether both are one file, by whatever names or links they were reached. A null file is none.
+bool file_is_same(std::FILE* file, std::FILE* other);
+bool file_is_at(std::FILE* file, const char* path);
+
 class FileWriter {
 public:
     FileWriter() = default;
@@ -27,8 +32,12 @@ public:
     // A file that cannot be opened counts as the first failure. Mode "r+b" rewrites an image in place.
     explicit FileWriter(const char* path, const char* mode = "wb") : file(file_open(path, mode)) {}
 
-    bool is_open() const { return file != nullptr; }
-    bool ok() const { return file && !failed; }
+    // For a file that is saved whole. Nothing touches it before close(), which leaves an older file as it
+    // was, and no new one, unless there is room for all that has been written.
+    static FileWriter replacing(const char* path);
+
+    bool is_open() const { return file || draft; }
+    bool ok() const { return is_open() && !failed; }
     std::FILE* stream() const { return file.get(); }
 
     void write(ByteView bytes);
@@ -51,9 +60,16 @@ public:
     [[nodiscard]] bool close();
 
 private:
+    struct Draft {
+        std::string path;
+        Bytes content = {};
+        std::size_t position = 0;
+    };
+
     void little_endian(u32 value, int count);
     void big_endian(u32 value, int count);
 
     File file;
+    std::unique_ptr<Draft> draft; // in place of the file, while replacing one
     bool failed = false;
 };

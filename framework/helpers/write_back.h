@@ -1,6 +1,6 @@
-// How the user learns that a changed disc, card or SRAM, a recording or the settings could not be written.
-// The writer only notes the failure; the session shows it in the error box, or prints it at exit and ends
-// with exit code 1.
+// How the user learns that a changed disc, card or SRAM, a recording, the settings or one of the debugger's
+// files could not be written. The writer only notes the failure; the session shows it in the error box, or
+// prints it at exit and ends with exit code 1.
 #pragma once
 
 #include <array>
@@ -14,12 +14,15 @@ enum WriteBackMedium {
     WRITE_BACK_RECORDING,
     WRITE_BACK_SCREENSHOT,
     WRITE_BACK_SETTINGS,
+    WRITE_BACK_DEBUG_FILE,
+    WRITE_BACK_REGISTER_LOG,
     WRITE_BACK_MEDIA
 };
 
 inline constexpr std::array<const char*, WRITE_BACK_MEDIA> WRITE_BACK_MESSAGES = {
-    "Cannot save disc!",      "Cannot save cartridge!",  "Cannot save tape!",     "Cannot save printout!",
-    "Cannot save recording!", "Cannot save screenshot!", "Cannot save settings!",
+    "Cannot save disc!",     "Cannot save cartridge!", "Cannot save tape!",
+    "Cannot save printout!", "Cannot save recording!", "Cannot save screenshot!",
+    "Cannot save settings!", "Cannot save file!",      "Cannot save register log!",
 };
 
 inline std::array<bool, WRITE_BACK_MEDIA> write_back_failures; // those not yet told

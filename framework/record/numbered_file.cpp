@@ -17,15 +17,12 @@ u32 session_savenext(const char* format, u32 first) {
 
 File session_createnext(const char* format, u32& number, ByteView start, WriteBackMedium medium) {
     const u32 free_number = session_savenext(format, number);
-    if (free_number == 0) return nullptr;
-    number = free_number;
-    File file = file_open(session_parmtr.c_str(), "wb");
-    if (!file) return nullptr;
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    if (fwrite1(start, file.get()) != start.size()) {
-        file.reset();
+    if (free_number) number = free_number;
+    if (File file = free_number ? file_open(session_parmtr.c_str(), "wb") : nullptr) {
+        std::setvbuf(file.get(), nullptr, _IONBF, 0);
+        if (fwrite1(start, file.get()) == start.size()) return file;
         std::remove(session_parmtr.c_str());
-        write_back_failed(medium);
     }
-    return file;
+    write_back_failed(medium);
+    return nullptr;
 }

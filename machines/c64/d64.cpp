@@ -84,10 +84,17 @@ ByteSpan disc_seek_sector(int slot) {
     return sector_of(disc_ram[slot], track, sector);
 }
 
+// Of two copies in memory, the one written back last would undo the other's changes.
+void release_file(const char* path) {
+    for (int slot = 0; slot < DISC_SLOTS; ++slot)
+        if (file_is_at(disc[slot].stream(), path)) disc_close(slot);
+}
+
 } // namespace
 
 int disc_open(const char* path, int slot, bool canwrite) {
     disc_close(slot);
+    release_file(path);
     std::optional<LoadedFile> file = puff_load(path, IMAGE_SIZE);
     if (!file || file->size != IMAGE_SIZE || file->bytes.size() != IMAGE_SIZE) return 1;
 
@@ -119,7 +126,8 @@ int disc_create(const char* path) {
     Bytes image(IMAGE_SIZE);
     put_blank_bam(sector_of(image, DIRECTORY_TRACK, BAM_SECTOR));
     std::ranges::copy(LAST_LINK, sector_of(image, DIRECTORY_TRACK, DIRECTORY_SECTOR).begin());
-    FileWriter file(path);
+    release_file(path);
+    FileWriter file = FileWriter::replacing(path);
     file.write(image);
     return file.close() ? 0 : 1;
 }

@@ -18,6 +18,7 @@ constexpr int disc_track_sectors(int track) {
 // ---- Images
 
 // Empties the slot, even when it fails. An image that cannot be written opens protected.
+// Like disc_create, it first takes the same file out of any slot that may write to it.
 int disc_open(const char* path, int slot, bool canwrite);
 
 // Empties the slot, writing a changed image back.

@@ -64,7 +64,7 @@ int expansion_load(const char* path) {
 }
 
 int expansion_save(const char* path) {
-    FileWriter file(path);
+    FileWriter file = FileWriter::replacing(path);
     file.write(expansion_ram());
     return file.close() ? 0 : 1;
 }

@@ -177,9 +177,7 @@ void find_cartridge(bool easyflash) {
 } // namespace
 
 int snap_save(const char* path) {
-    FileWriter file(path);
-    if (!file.is_open()) return 1;
-
+    FileWriter file = FileWriter::replacing(path);
     SnapHeader header{};
     std::ranges::copy(snap_extended ? SIGNATURE_V2 : SIGNATURE_V1, header.begin());
     snap_store_chips(header);
@@ -196,10 +194,7 @@ int snap_save(const char* path) {
         file.text("EASY");
         snap_savechunk(cart_easy, file);
     }
-    snap_path.assign(path);
-    if (!file.close()) return 1; // snap_done stays, so that "Save last snapshot" can try again
-    snap_done = true;
-    return 0;
+    return snap_finish_save(file, path);
 }
 
 int snap_load(const char* path) {

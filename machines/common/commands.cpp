@@ -48,10 +48,12 @@ void load_last_snapshot() {
     if (!snap_path.empty() && snap_load(snap_path.c_str())) session_error("Cannot load snapshot!");
 }
 
+bool last_save_failed = false;
+
 bool save_snapshot_as(const session_string& path) {
-    if (!snap_save(path.c_str())) return true;
-    session_error("Cannot save snapshot!");
-    return false;
+    last_save_failed = snap_save(path.c_str()) != 0;
+    if (last_save_failed) session_error("Cannot save snapshot!");
+    return !last_save_failed;
 }
 
 void save_snapshot() {
@@ -60,8 +62,12 @@ void save_snapshot() {
     if (save_snapshot_as(path)) autorun_path = path;
 }
 
+// After a failure it asks where: the last place may be of no use, and the machine may have been reset.
 void save_last_snapshot() {
-    if (snap_done && !snap_path.empty()) save_snapshot_as(snap_path);
+    if (snap_done && !snap_path.empty())
+        save_snapshot_as(snap_path);
+    else if (last_save_failed)
+        save_snapshot();
 }
 
 // ---- Firmware and clock
@@ -101,8 +107,6 @@ void create_disc() {
                               drive ? "Create disc in B:" : "Create disc in A:"))
         return;
     const session_string path = session_parmtr;
-    // A file that is being replaced may be the drive's own disc, which must not be written back over it.
-    if (file_open(path.c_str(), "rb")) discs.close(drive);
     if (discs.create(path.c_str()))
         session_error("Cannot create disc!");
     else if (discs.open(path.c_str(), drive, true))
@@ -145,10 +149,11 @@ void browse_tape() {
 void record_ym() {
     if (ym3_file.is_open()) {
         ym3_close();
-    } else if (const u32 number = session_savenext("%s%08u.ym", ym3_nextfile)) {
-        ym3_nextfile = number;
-        if (ym3_create(session_parmtr.c_str())) write_back_failed(WRITE_BACK_RECORDING);
+        return;
     }
+    const u32 number = session_savenext("%s%08u.ym", ym3_nextfile);
+    if (number) ym3_nextfile = number;
+    if (!number || ym3_create(session_parmtr.c_str())) write_back_failed(WRITE_BACK_RECORDING);
 }
 
 constexpr MenuCommand COMMANDS[] = {

@@ -39,10 +39,17 @@ inline void bios_follow_model() {
 // ---- snapshot.cpp
 
 inline session_string snap_path; // the snapshot last loaded or saved
-inline bool snap_done = false;   // and that was since the last reset
+inline bool snap_done = false;   // and that was since the last reset or failed save
 
 int snap_load(const char* path);
 int snap_save(const char* path);
+
+// How every snap_save ends.
+inline int snap_finish_save(FileWriter& file, const char* path) {
+    snap_done = file.close();
+    if (snap_done) snap_path.assign(path);
+    return snap_done ? 0 : 1;
+}
 
 // ---- autorun.cpp
 

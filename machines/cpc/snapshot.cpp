@@ -179,9 +179,7 @@ void rebuild_machine() {
 } // namespace
 
 int snap_save(const char* path) {
-    FileWriter file(path);
-    if (!file.is_open()) return 1;
-
+    FileWriter file = FileWriter::replacing(path);
     SnapHeader header = snap_save_header();
     mputii(header, SNAP_DUMP_KBYTES, snap_extended ? 0 : ram_dirty);
     file.write(header);
@@ -192,10 +190,7 @@ int snap_save(const char* path) {
     if (plus_fitted()) save_chunk(file, CHUNK_PLUS, snap_save_plus());
     if (mem_dandanator) save_chunk(file, CHUNK_DANDANATOR, dandanator_cfg);
 
-    snap_done = file.close();
-    if (!snap_done) return 1;
-    snap_path.assign(path);
-    return 0;
+    return snap_finish_save(file, path);
 }
 
 int snap_load(const char* path) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "framework/archive/checksums.h"
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/file.h"
@@ -197,6 +198,7 @@ int cart_insert(const char* path) {
     detect_mapper(image->file_size);
     fit_sram(image->file_size);
     sram_load(path);
+    sram_owner = sram_cart ? ccitt32(0, cart) : 0;
     sccplus_ram.fill(0xFF);
     sccplus_ready = cart_id == CART_KONAMI_SCC && cart_holds(TAG_SECOND_HALF, "+ dummy\0"sv);
     if (!cart_path.assign(path)) cart_path.clear();

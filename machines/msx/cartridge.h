@@ -64,6 +64,7 @@ inline std::array<u8, SRAM_BLOCKS * SRAM_BLOCK_SIZE> sram;
 inline u8 sram_cart = 0;       // the bits of a bank number that select SRAM; 0 without any
 inline u8 sram_mask = 0;       // of a block's number
 inline bool sram_dirt = false; // it has been mapped writable, and so is due to be written back
+inline u32 sram_owner = 0; // a checksum of the unpatched image, which tells one game's SRAM from another's
 
 inline bool sccplus_ready = false; // the cartridge is the SCC+ with RAM in place of ROM
 inline std::array<u8, 64 * KB> sccplus_ram;

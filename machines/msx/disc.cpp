@@ -142,6 +142,7 @@ u8 disc_recv(u16 address) {
 
 int disc_open(const char* path, int drive, bool canwrite) {
     disc_close(drive);
+    diskette_release(path);
     std::optional<LoadedFile> file = puff_load(path, LARGEST.size());
     if (!file || is_dsk_format(file->bytes)) return 1;
     const Geometry* geometry = std::ranges::find(GEOMETRIES, file->size, &Geometry::size);
@@ -159,7 +160,8 @@ void disc_close(int drive) {
 int disc_create(const char* path) {
     constexpr int DIRECTORY_SIZE = DIRECTORY_ENTRIES * DIRECTORY_ENTRY_SIZE;
     constexpr int DATA_START = (BOOT_SECTORS + FATS * FAT_SECTORS) * DISKETTE_SECTOR_SIZE + DIRECTORY_SIZE;
-    FileWriter file(path);
+    diskette_release(path);
+    FileWriter file = FileWriter::replacing(path);
     write_boot_sector(file);
     for (int fat = 0; fat < FATS; ++fat) write_empty_fat(file);
     file.fill(0, DIRECTORY_SIZE);

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t LONGEST_SNAPSHOT = 16 * KB * KB;
 
 constexpr int BLOCK_SIZE = 64 * KB, BLOCK_SEGMENTS = BLOCK_SIZE / SLOT_PAGE_SIZE;
-constexpr u32 PSG2_SIZE = PSG_REGISTERS + 1;
+constexpr u32 PSG2_SIZE = PSG_REGISTERS + 1, OWNER_SIZE = sizeof sram_owner;
 
 // The last character of a RAM or SRAM chunk's id.
 constexpr std::string_view BLOCK_NUMBERS = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
@@ -65,8 +65,12 @@ void write_chunks(FileWriter& file) {
     if (type_id != TYPE_MSX) chunk("VDP1", second_video_ram());
     for (int block = 1; block <= ram_dirty / BLOCK_SEGMENTS; ++block)
         chunk(numbered("RAM", block), ram_block(block));
-    if (sram_dirt)
+    if (sram_dirt) {
+        file.text("OWNR");
+        file.le32(OWNER_SIZE);
+        file.le32(sram_owner);
         for (int block = 0; block <= sram_mask; ++block) chunk(numbered("SRM", block), sram_block(block));
+    }
     // The mode register decides what the cartridge shows, so it counts even while the chip is silent.
     if (sccplus_playing || sccplus_table[SCC_MODE]) chunk("SCC+", sccplus_table);
     if (sccplus_ready) chunk("SCC0", sccplus_ram);
@@ -144,7 +148,10 @@ bool read_body(ByteSpan memory, ByteReader& file, std::size_t length, SnapPackin
     return true;
 }
 
+// Another game's SRAM must not reach the inserted cartridge, whose saved games it would replace; nor may
+// that game's banks lay them open to writes. SRAM without a stated owner is taken on trust.
 bool read_chunks(ByteReader& file, SnapPacking packing) {
+    bool foreign_sram = false;
     while (true) {
         const std::string_view id = file.text(4);
         const u32 length = file.le32();
@@ -153,7 +160,11 @@ bool read_chunks(ByteReader& file, SnapPacking packing) {
         const Target target = target_of(id);
         if (id == "PSG2" && length == PSG2_SIZE) {
             if (!read_second_psg(file)) return false;
-        } else if (target.memory.empty() || length > target.memory.size()) {
+        } else if (id == "OWNR" && length == OWNER_SIZE) {
+            foreign_sram = file.le32() != sram_owner;
+            if (foreign_sram) cart_reset();
+        } else if (target.memory.empty() || length > target.memory.size() ||
+                   (foreign_sram && id.starts_with("SRM"))) {
             file.skip(length);
         } else {
             if (!read_body(target.memory, file, length, packing)) return false;
@@ -185,16 +196,12 @@ int snap_save(const char* path) {
     const Bytes video_ram = pack_block(first_video_ram(), header, SNAP_VIDEO_RAM_LENGTH);
     const Bytes ram = pack_block(ram_block(0), header, SNAP_RAM_LENGTH);
 
-    FileWriter file(path);
+    FileWriter file = FileWriter::replacing(path);
     file.write(header);
     file.write(video_ram);
     file.write(ram);
     write_chunks(file);
-    if (!file.close()) return 1;
-
-    snap_path.assign(path);
-    snap_done = true;
-    return 0;
+    return snap_finish_save(file, path);
 }
 
 // There is no reset: what the format does not store goes on as it was.

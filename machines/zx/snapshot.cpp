@@ -83,14 +83,9 @@ int snap_load(const char* path) {
 int snap_save(const char* path) {
     const SnapWriter write = writer_for(path);
     if (!write) return 1;
-    FileWriter file(path);
-    if (!file.is_open()) return 1;
-
+    FileWriter file = FileWriter::replacing(path);
     write(file);
-    snap_done = file.close();
-    if (!snap_done) return 1;
-    snap_path.assign(path);
-    return 0;
+    return snap_finish_save(file, path);
 }
 
 // ---- Headers

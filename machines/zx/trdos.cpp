@@ -91,6 +91,7 @@ int trdos_load(const char* name) {
 
 int trdos_open(const char* path, int drive, bool canwrite) {
     trdos_close(drive);
+    diskette_release(path);
     std::optional<LoadedFile> file = puff_load(path, LARGEST_IMAGE);
     if (!file || file->size > LARGEST_IMAGE) return 1;
 
@@ -115,7 +116,8 @@ void trdos_close(int drive) {
 int trdos_create(const char* path) {
     Bytes image(BLANK_SECTORS * DISKETTE_SECTOR_SIZE);
     put_system_sector(image, 0, FIRST_FILE_SECTOR);
-    FileWriter file(path);
+    diskette_release(path);
+    FileWriter file = FileWriter::replacing(path);
     file.write(image);
     return file.close() ? 0 : 1;
 }

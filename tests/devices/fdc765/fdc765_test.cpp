@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/helpers/byte_reader.h"
+#include "framework/helpers/write_back.h"
 #include "framework/session/session.h"
 #include "parameters.h"
 #include "tests/support/files.h"
@@ -14,7 +15,8 @@ const char* const session_caption = "a caption that is too long for any disc ima
 namespace {
 
 constexpr u8 READ_TRACK = 0x42, WRITE = 0x45, READ = 0x46, WRITE_DELETED = 0x49, READ_DELETED = 0x4C;
-constexpr u8 SENSE_DRIVE = 4, RECALIBRATE = 7, SENSE_INTERRUPT = 8, READ_ID = 0x4A, FORMAT = 0x4D, SEEK = 15, SKIP = 0x20, MFM = 0x40;
+constexpr u8 SENSE_DRIVE = 4, RECALIBRATE = 7, SENSE_INTERRUPT = 8, READ_ID = 0x4A, FORMAT = 0x4D, SEEK = 15,
+             SKIP = 0x20, MFM = 0x40;
 
 const Bytes GOOD_END{0x40, 0x80, 0}, NOT_WRITEABLE{0x40, 0x02, 0}, FORMATTED{0, 0, 0};
 
@@ -165,12 +167,22 @@ TEST_F(Fdc765, ABlankDiscTakesFilesAndFurtherTracks) {
     }
 }
 
+TEST_F(Fdc765, AnotherDriveWithTheSameFileFollowsAFormatAndLetsGoOfANewDisc) {
+    insert_standard();
+    ASSERT_EQ(disc_open(path.c_str(), 1, true), 0);
+    ASSERT_EQ(format(2, 10).status(), FORMATTED);
+    EXPECT_EQ(disc_index_table[1].track_offset(3), disc_index_table[0].track_offset(3));
+    ASSERT_EQ(disc_create(path.c_str()), 0);
+    EXPECT_EQ(disc[1], nullptr);
+}
+
 TEST_F(Fdc765, RefusedAndFailedWritesChangeNothing) {
     insert_standard();
     const Bytes image = read_file(path);
     {
         const FullDisc full(image.size() + 100);
         EXPECT_EQ(format(2, 10).status(), NOT_WRITEABLE);
+        EXPECT_STREQ(write_back_message(), "Cannot save disc!");
     }
     {
         const FullDisc full(KB);

@@ -1,5 +1,6 @@
 #include "framework/debugger/prompts.h"
 #include "framework/debugger/screen.h"
+#include "framework/helpers/write_back.h"
 #include "framework/video/video_frame.h"
 #include "tests/framework/debugger/debugging.h"
 

@@ -55,6 +55,34 @@ TEST(FileWriter, ReportsAFailureToOpenToWriteOrToFlush) {
     }
 }
 
+TEST(FileWriter, ReplacesAFileWhollyOrNotAtAll) {
+    const TempFolder folder;
+    const auto replace = [](const std::string& path, const Bytes& content) {
+        FileWriter file = FileWriter::replacing(path.c_str());
+        file.write(content);
+        return file.close();
+    };
+    const struct {
+        std::size_t old_size, new_size, room;
+        bool fits;
+    } cases[] = {{50, 20, 70, true},  {20, 50, 70, true},  {0, 50, 50, true},
+                 {50, 20, 10, false}, {20, 50, 49, false}, {50, 100'000, 60'000, false}};
+    for (const auto [old_size, new_size, room, fits] : cases) {
+        const Bytes old_content = random_bytes(old_size), new_content = random_bytes(new_size, 2);
+        const std::string path = folder.write("file", old_content);
+        const FullDisc full(room);
+        EXPECT_EQ(replace(path, new_content), fits) << room;
+        EXPECT_TRUE(read_file(path) == (fits ? new_content : old_content)) << room;
+    }
+
+    EXPECT_TRUE(replace("/dev/null", {1}));
+    const FullDisc full(1);
+    for (const std::string name : {"new", "missing/file"}) {
+        EXPECT_FALSE(replace(folder.path(name), {1, 2}));
+        EXPECT_FALSE(std::filesystem::exists(folder.path(name)));
+    }
+}
+
 TEST(SessionString, RefusesWhatDoesNotFit) {
     const std::string longest(639, 'x');
     session_string path;

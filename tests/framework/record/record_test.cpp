@@ -239,6 +239,14 @@ TEST_F(Record, ScreenshotOnAFullDiscFailsAndLeavesNoFile) {
     }
 }
 
+TEST_F(Record, AFileThatCannotBeCreatedIsReported) {
+    session_path.assign(folder.path("missing/"));
+    for (const auto create : {session_savebitmap, session_createwave, session_createfilm}) {
+        EXPECT_EQ(create(), 1);
+        EXPECT_NE(write_back_message(), nullptr);
+    }
+}
+
 TEST_F(Record, FilmOnAFullDiscClosesAfterItsWholeChunks) {
     session_filmtimer = false;
     ASSERT_EQ(session_createfilm(), 0);

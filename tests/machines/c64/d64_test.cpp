@@ -113,6 +113,23 @@ TEST_F(D64, SaverTakesOnlySoundBlocksForSectorsThatExist) {
     EXPECT_LT(disc_canwrite[0], 0);
 }
 
+TEST_F(D64, AChangedImageLeavesItsSlotBeforeItIsOpenedOrCreatedAgain) {
+    folder.run("ln -s disc.d64 link.d64");
+    const std::string link = folder.path("link.d64");
+    for (const bool create : {false, true}) {
+        const Bytes image = random_bytes(IMAGE_SIZE);
+        folder.write("disc.d64", image);
+        disc_open(path.c_str(), 0, true);
+        move_to(1, 0);
+        disc_load_sector(0);
+        move_to(1, 1);
+        disc_save_sector(0);
+        ASSERT_EQ(create ? disc_create(link.c_str()) : disc_open(link.c_str(), 1, true), 0);
+        EXPECT_FALSE(disc_loaded(0));
+        EXPECT_EQ(read_file(path)[DISC_SECTOR_SIZE], create ? 0 : image[0]);
+    }
+}
+
 TEST_F(D64, FailedWritesAreReported) {
     disc_create(path.c_str());
     disc_open(path.c_str(), 0, true);

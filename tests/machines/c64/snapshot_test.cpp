@@ -205,14 +205,11 @@ TEST_F(Snapshot, DamageIsReportedOrHarmless) {
     }
 }
 
-TEST_F(Snapshot, ASaveThatMetAFullDiscCanBeRepeated) {
+TEST_F(Snapshot, AFullDiscLeavesTheOlderFile) {
     const Bytes first = save();
-    {
-        const FullDisc full(100);
-        EXPECT_EQ(snap_save(snap_path.c_str()), 1);
-    }
-    session_user(MENU_SAVE_LAST_SNAPSHOT);
-    EXPECT_TRUE(read_file(folder.path("saved.s64")) == first);
+    const FullDisc full(100);
+    EXPECT_EQ(snap_save(snap_path.c_str()), 1);
+    EXPECT_TRUE(read_file(snap_path.c_str()) == first);
 }
 
 TEST_F(Snapshot, LoadingCallsOffAnAutorun) {

@@ -102,7 +102,7 @@ TEST_F(Snapshots, EverythingHasItsPlaceInTheFile) {
     std::string ids;
     for (chunks.skip(HEADER_SIZE + 2 * BLOCK); !chunks.at_end(); chunks.skip(chunks.le32()))
         ids += chunks.text(4);
-    EXPECT_EQ(ids, "VDP1RAM1RAM2RAM3RAM4RAM5RAM6RAM7SRM0SRM1SRM2SRM3SCC+SCC0OPLLPSG2");
+    EXPECT_EQ(ids, "VDP1RAM1RAM2RAM3RAM4RAM5RAM6RAM7OWNRSRM0SRM1SRM2SRM3SCC+SCC0OPLLPSG2");
     EXPECT_TRUE(chunks.ok());
 }
 
@@ -232,6 +232,28 @@ TEST_F(Snapshots, UnsavedSramStaysDueAndADamagedChunkDoesNotReachIt) {
     file.pop_back();
     EXPECT_EQ(load(file), 1);
     EXPECT_EQ(sram[0], 0xFF);
+}
+
+TEST_F(Snapshots, SramGoesOnlyIntoItsOwnCartridge) {
+    constexpr u8 SRAM_BANK = 0x10;
+    const auto play = [&](const std::string& game, u8 progress) {
+        Bytes image = read_file(program_path("msx/hello.rom"));
+        image.resize(128 * KB, u8(game[0]));
+        cart_id = CART_ASCII_16K_SRAM;
+        ASSERT_EQ(cart_insert(folder.write(game + ".rom", image).c_str()), 0);
+        for (int page : {1, 2}) select(page, slots_1st);
+        write(0x7000, SRAM_BANK);
+        write(0x8000, progress);
+    };
+    play("first", 1);
+    const Bytes file = save();
+    for (const auto& [game, kept] : {std::pair<std::string, int>{"second", 2}, {"first", 1}}) {
+        play(game, 2);
+        ASSERT_EQ(load(file), 0);
+        EXPECT_EQ(cart_bank[1] == SRAM_BANK, game == "first");
+        cart_remove();
+        EXPECT_EQ(read_file(folder.path(game + ".srm"))[0], kept);
+    }
 }
 
 TEST_F(Snapshots, AnyRegistersAtAllMakeAMachineThatRuns) {

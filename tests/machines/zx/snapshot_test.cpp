@@ -254,8 +254,10 @@ TEST_F(Snapshots, ReportWhatCouldNotBeWritten) {
     for (const std::string format : {"SNA", "Z80", "SZX"}) {
         save(format);
         EXPECT_TRUE(snap_done);
+        const Bytes older = read_file(snap_path.c_str());
         const FullDisc full(10000);
         EXPECT_EQ(snap_save(snap_path.c_str()), 1);
+        EXPECT_TRUE(read_file(snap_path.c_str()) == older);
         EXPECT_FALSE(snap_done);
     }
 }

@@ -76,6 +76,16 @@ TEST_F(Trdos, CreatesABlankDiscAndTellsWhenItCannot) {
 
     const FullDisc full(4096);
     EXPECT_NE(trdos_create(path.c_str()), 0);
+    EXPECT_EQ(read_file(path), expected);
+}
+
+TEST_F(Trdos, AChangedImageMovesToTheOtherDriveWithItsChanges) {
+    ASSERT_EQ(open(trd_image(4096)), 0);
+    diskette_mem[0][0] = 0x42;
+    diskette_size[0] *= -1;
+    ASSERT_EQ(trdos_open(folder.path("./disc.trd").c_str(), 1, true), 0);
+    EXPECT_FALSE(diskette_present(0));
+    EXPECT_EQ(diskette_mem[1][0], 0x42);
 }
 
 TEST_F(Trdos, LoadsOnlyFirmwareOfTheRightSize) {
