@@ -1,6 +1,5 @@
 #include "framework/debugger/prompts.h"
 #include "framework/debugger/screen.h"
-#include "framework/helpers/write_back.h"
 #include "framework/video/video_frame.h"
 #include "tests/framework/debugger/debugging.h"
 
@@ -132,6 +131,19 @@ TEST_F(Debugger, PrintsListings) {
     EXPECT_EQ(read_text(folder.path("dump.txt")),
               "$8000: $06,$03,$CD,$09,$80,$10,$FB,$18,$FE,$0C,$C9,$00,$00,$00,$00,$00\n"
               "$8010: $00\n");
+}
+
+TEST_F(Debugger, TellsOfFilesThatDoNotFit) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"o3\n\nout\n", "Cannot save file!"},
+        {"p3\n\ncode\n", "Cannot save file!"},
+        {"g8007\n.g8009\nlb\n\x1B\nlog\nk", "Cannot save register log!"},
+    };
+    const FullDisc full(2);
+    for (const auto& [keys, message] : cases) {
+        run(Script().type(keys).wait(2).capture(keys).type("\n"));
+        EXPECT_TRUE(captured(keys).shows(message)) << keys;
+    }
 }
 
 TEST_F(Debugger, LogsARegister) {

@@ -103,6 +103,16 @@ TEST_F(Quarne, TheMenuSavesAndLoadsSnapshots) {
     EXPECT_THAT(program.setting("snap"), EndsWith("/first.szx"));
 }
 
+TEST_F(Quarne, AfterAFailedSaveTheLastSnapshotAsksForAName) {
+    program.folder.run("ln -s missing/file first.szx");
+    script.wait(5);
+    save_as(MENU_SAVE_SNAPSHOT, "first");
+    script.type("\n"); // the error box
+    save_as(MENU_SAVE_LAST_SNAPSHOT, "second");
+    program.run({}, script.wait(2));
+    EXPECT_THAT(program.setting("snap"), EndsWith("/second.szx"));
+}
+
 TEST_F(Quarne, MediaAreMarkedWhileTheyAreIn) {
     program.folder.write("spec-p-3.rom", spectrum_firmware(TYPE_PLUS3));
     program.install(program_path("zx/game.tap"), "z.tap");
