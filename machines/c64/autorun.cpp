@@ -20,7 +20,8 @@ namespace {
 constexpr u8 JMP_INDIRECT = 0x6C, RTS = 0x60;
 constexpr u16 KERNAL_RETURN = 0xE194; // an RTS
 
-std::string_view autorun_s; // what is still to be typed
+std::string_view autorun_s;   // what is still to be typed
+bool command_running = false; // the last character fed has ended a line
 
 // ---- The steps
 
@@ -54,6 +55,7 @@ void start_tape() {
 
 void feed_character() {
     m6510_a = u8(autorun_s.front());
+    command_running = m6510_a == '\r';
     m6510_p &= ~M65XX_C;
     m6510_pc = KERNAL_RETURN;
     autorun_s.remove_prefix(1);
@@ -100,6 +102,11 @@ int load_by_contents(const char* path, bool autorun) {
 void autorun_start(AutorunMode mode, std::string_view text) {
     autorun_m = mode;
     autorun_s = text;
+    command_running = false;
+}
+
+bool autorun_typing() {
+    return autorun_m != AUTORUN_IDLE && !command_running;
 }
 
 void autorun_step() {
@@ -116,6 +123,7 @@ void autorun_step() {
         start_tape();
         break;
     case AUTORUN_DISC:
+        if (mem_ram[KERNAL_INPUT_DEVICE]) break; // the program has started itself, and is reading a file
         feed_character();
         if (!autorun_s.empty()) return;
         break;

@@ -21,5 +21,9 @@ inline void autorun_stop() {
     autorun_start(AUTORUN_IDLE);
 }
 
+// Whether it has the keyboard. It lets go while a command of its own runs, since a program that starts
+// itself as it loads never comes back for the next.
+bool autorun_typing();
+
 // The processor is at the KERNAL's character input.
 void autorun_step();

@@ -42,10 +42,10 @@ void show_status() {
     status_tape(cycles_tape_runs());
 
     if (status_has_joystick()) {
-        if (autorun_m == AUTORUN_IDLE)
-            status_joystick_one_button(joy_bit);
-        else
+        if (autorun_typing())
             status_autorun();
+        else
+            status_joystick_one_button(joy_bit);
     }
     session_status();
 }

@@ -9,6 +9,7 @@ inline constexpr u16 BASIC_PROGRAM = 0x0801;
 
 inline constexpr u16 KERNAL_STATUS = 0x90, KERNAL_VERIFY = 0x93;
 inline constexpr u8 KERNAL_STATUS_SHORT_BLOCK = 0x04;
+inline constexpr u16 KERNAL_INPUT_DEVICE = 0x99; // 0 for the keyboard
 inline constexpr u16 KERNAL_LOAD_POINTER = 0xAC, KERNAL_LOAD_END = 0xAE;
 inline constexpr u16 KERNAL_NAME_LENGTH = 0xB7, KERNAL_NAME = 0xBB;
 inline constexpr u16 KERNAL_TESTED_PAGE = 0xC2; // during the memory test

@@ -80,7 +80,7 @@ constinit const std::span<const KeyBinding> kbd_map_xlt = KEYS;
 
 void session_kbjoy() {
     kbd_bits = {};
-    if (autorun_m != AUTORUN_IDLE) return;
+    if (autorun_typing()) return;
 
     const KeyMatrix held = session_kbdmatrix(kbd_joy);
     std::copy_n(held.begin(), kbd_bits.size(), kbd_bits.begin());

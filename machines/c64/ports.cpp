@@ -32,7 +32,7 @@ void write_sid(int chip, u16 address, u8 value) {
     const int offset = address % SID_REGISTERS;
     sid_send(chip, offset, value);
     if (chip == 0 && offset < SID_VOICES * SID_VOICE_REGISTERS && value)
-        tape_song = cycles_tape_runs() && !audio_disabled ? TAPE_SONG_FRAMES : 0;
+        tape_song = cycles_tape_runs() && !(audio_disabled & AUDIO_DISABLED_USER) ? TAPE_SONG_FRAMES : 0;
 }
 
 // With nothing to drive it, the data bus keeps what the VIC-II last read.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "cpu/m65xx/m6510.h"
+#include "cpu/m65xx/m65xx_opcodes.h"
 #include "devices/tape/deck.h"
 #include "framework/framework.h"
 #include "framework/state.h"
@@ -23,10 +24,6 @@ void fill_ram() {
     for (int address = 0; address < MEM_EXPANSION_START; ++address)
         mem_ram[address] = address & 64 ? 0xFF : 0x00;
     std::fill(mem_ram.begin() + MEM_EXPANSION_START, mem_ram.end(), 0);
-}
-
-constexpr bool is_jam(u8 opcode) {
-    return (opcode & 0x0F) == 0x02 && (opcode & 0x90) != 0x80;
 }
 
 } // namespace
@@ -63,5 +60,5 @@ void all_eject() {
 
 // A jammed processor would only come straight back to the debugger.
 void debug_clean() {
-    if (!(session_signal & SESSION_SIGNAL_DEBUG) && is_jam(debug_peek(m6510_pc))) all_reset();
+    if (!(session_signal & SESSION_SIGNAL_DEBUG) && m65xx_is_jam(debug_peek(m6510_pc))) all_reset();
 }

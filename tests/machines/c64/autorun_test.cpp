@@ -4,9 +4,13 @@
 
 #include <bit>
 
+#include "framework/framework.h"
 #include "framework/helpers/scratch.h"
+#include "framework/session/input.h"
 #include "machines/c64/cartridge.h"
+#include "machines/c64/cia.h"
 #include "machines/c64/d64.h"
+#include "machines/c64/kernal.h"
 #include "machines/c64/tape.h"
 #include "machines/c64/vicii.h"
 #include "tests/machines/c64/commodore.h"
@@ -202,6 +206,26 @@ TEST_F(Traps, EachMediumGetsItsCommands) {
     EXPECT_TRUE(disc_loaded(0) && !disc_disabled && !disc_canwrite[0] && !tape_enabled);
     EXPECT_EQ(autorun_m, AUTORUN_IDLE);
     EXPECT_EQ(autorun_path.view(), folder.path("blank.d64"));
+}
+
+TEST_F(Traps, AProgramThatStartsItselfGetsTheKeyboardAndItsFiles) {
+    const auto space_is_seen = [] {
+        kbd_bit[7] = 0x10;
+        session_kbjoy();
+        kbd_bit[7] = 0;
+        return kbd_bits[7] != 0;
+    };
+    autorun_start(AUTORUN_DISC, "L\rRUN\r");
+    ASSERT_TRUE(call(KERNAL_CHRIN));
+    EXPECT_FALSE(space_is_seen());
+    ASSERT_TRUE(call(KERNAL_CHRIN));
+    EXPECT_TRUE(space_is_seen());
+
+    mputii(mem_ram, 0x0324, 0xF8D0); // the input routine just returns
+    mem_ram[KERNAL_INPUT_DEVICE] = 8;
+    ASSERT_TRUE(call(KERNAL_CHRIN));
+    EXPECT_NE(m6510_a, 'R');
+    EXPECT_EQ(autorun_m, AUTORUN_IDLE);
 }
 
 TEST_F(Traps, AProgramIsPlacedAsLoadWould) {

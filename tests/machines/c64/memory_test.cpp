@@ -1,5 +1,6 @@
 // Banking, the processor port and the decoding of the I/O area.
 #include "devices/tape/deck.h"
+#include "framework/audio/audio_frame.h"
 #include "machines/c64/cia.h"
 #include "machines/c64/sid.h"
 #include "machines/c64/vicii.h"
@@ -115,8 +116,13 @@ TEST_F(Commodore, MusicWhileTheTapeRunsIsNoticed) {
     poke(0xD418, 0x0F);
     poke(0xD404, 0x00);
     EXPECT_EQ(tape_song, 0);
+    audio_disabled = AUDIO_DISABLED_MACHINE; // by the very speed-up that the music is to stop
     poke(0xD404, 0x21);
     EXPECT_EQ(tape_song, 240);
+    audio_disabled = AUDIO_DISABLED_USER;
+    poke(0xD404, 0x21);
+    EXPECT_EQ(tape_song, 0);
+    audio_disabled = 0;
 }
 
 TEST_F(Commodore, IndexedReadAcrossAPageAlsoReadsTheOtherCia) {
