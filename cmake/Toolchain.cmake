@@ -11,6 +11,7 @@ endif()
 
 option(WARNINGS_AS_ERRORS "Refuse to build code that draws a warning" OFF)
 option(LINK_TIME_OPTIMISATION "Optimise Release builds across source files" ON)
+option(FUZZING "Instrument a Sanitize build for libFuzzer, which needs Clang" OFF)
 
 add_compile_options(-Wall -Wextra $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
 
@@ -18,6 +19,10 @@ if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
     set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -O1 -g1 -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
     add_link_options(${sanitizers})
+    if(FUZZING)
+        # Tracing comparisons is too slow for the chips; tests/fuzz turns it on for the loaders.
+        add_compile_options(-O2 -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
+    endif()
 elseif(CMAKE_BUILD_TYPE STREQUAL "Release" AND LINK_TIME_OPTIMISATION)
     include(CheckIPOSupported)
     check_ipo_supported(RESULT CMAKE_INTERPROCEDURAL_OPTIMIZATION)

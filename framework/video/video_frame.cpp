@@ -28,7 +28,7 @@ Pixel* view_part(int y) {
     return video_row(y) + VIDEO_VIEW_X;
 }
 
-void sample_light_gun(const Pixel* line) {
+[[maybe_unused]] void sample_light_gun(const Pixel* line) {
     if (video_pos_y >> 1 != (session_maus_y + VIDEO_VIEW_Y) >> 1) return;
     const bool inside = session_maus_x >= 0 && session_maus_x < VIDEO_VIEW_W;
     video_litegun = inside ? line[session_maus_x] | line[session_maus_x ^ 1] : 0;

@@ -16,13 +16,14 @@
 #include "machines/c64/sid.h"
 #include "machines/c64/vicii.h"
 #include "machines/common/machine.h"
+#include "machines/common/ram_stripes.h"
 
 namespace {
 
-// The stripes that dynamic RAM shows at power-on: 64 bytes of 0x00, 64 of 0xFF.
+// The expansion shows no stripes.
 void fill_ram() {
-    for (int address = 0; address < MEM_EXPANSION_START; ++address)
-        mem_ram[address] = address & 64 ? 0xFF : 0x00;
+    constexpr int STRIPE = 64;
+    ram_fill_stripes(ByteSpan(mem_ram).first(MEM_EXPANSION_START), STRIPE);
     std::fill(mem_ram.begin() + MEM_EXPANSION_START, mem_ram.end(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "devices/tape/traps.h"
 #include "framework/framework.h"
 #include "machines/common/machine.h"
+#include "machines/common/ram_stripes.h"
 #include "machines/cpc/autorun.h"
 #include "machines/cpc/boost.h"
 #include "machines/cpc/crtc.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-// The stripes that dynamic RAM shows at power-on: sixteen bytes of 0x00, sixteen of 0xFF.
-void fill_ram() {
-    constexpr std::size_t STRIPE = 16;
-    for (std::size_t address = 0; address < mem_ram.size(); address += STRIPE)
-        std::fill_n(&mem_ram[address], STRIPE, address & STRIPE ? 0xFF : 0x00);
-}
+constexpr int RAM_STRIPE = 16;
 
 // Cartridges and cards count on a stack, on interrupt mode 1 and on a keyboard that can be read,
 // none of which they all set up.
@@ -39,7 +35,7 @@ void all_setup() {
 }
 
 void all_reset() {
-    fill_ram();
+    ram_fill_stripes(mem_ram, RAM_STRIPE);
     crtc_reset();
     plus_reset();
     gate_reset();

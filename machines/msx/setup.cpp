@@ -5,6 +5,7 @@
 #include "framework/framework.h"
 #include "framework/video/video_table.h"
 #include "machines/common/machine.h"
+#include "machines/common/ram_stripes.h"
 #include "machines/msx/autorun.h"
 #include "machines/msx/boost.h"
 #include "machines/msx/cartridge.h"
@@ -17,10 +18,11 @@
 
 namespace {
 
-// The stripes that the first 64 KB show at power-on: 128 bytes of 0x00, 128 of 0xFF.
+// Only the first 64 KB show stripes.
 void fill_ram() {
+    constexpr int STRIPE = 128;
     mem_ram.fill(0);
-    for (int address = 0; address < 64 * KB; ++address) mem_ram[address] = address & 0x80 ? 0xFF : 0x00;
+    ram_fill_stripes(ByteSpan(mem_ram).first(64 * KB), STRIPE);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "devices/tape/traps.h"
 #include "framework/framework.h"
 #include "machines/common/machine.h"
+#include "machines/common/ram_stripes.h"
 #include "machines/zx/autorun.h"
 #include "machines/zx/boost.h"
 #include "machines/zx/memory.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-// The stripes that dynamic RAM shows at power-on: four bytes of 0x00, four of 0xFF.
-void fill_ram(ByteSpan ram) {
-    for (std::size_t address = 0; address < ram.size(); ++address)
-        ram[address] = address & 4 ? 0xFF : 0x00;
-}
+constexpr int RAM_STRIPE = 4;
 
 // A model without one of the paging ports is a +3 on which that port never changes.
 void preset_paging() {
@@ -36,8 +33,8 @@ void all_setup() {
 }
 
 void all_reset() {
-    fill_ram(mem_ram);
-    fill_ram(mmu_rom_stores);
+    ram_fill_stripes(mem_ram, RAM_STRIPE);
+    ram_fill_stripes(mmu_rom_stores, RAM_STRIPE);
     trdos_mapped = false;
     ula_reset();
     preset_paging();

@@ -24,6 +24,18 @@ u64 limit_file_size(u64 size) {
     return previous;
 }
 
+// With KEEP_TEST_FILES naming a folder, copies of a test's first files go there as samples for the fuzzer.
+void keep_copy(const std::filesystem::path& file) {
+    static int copies_left = 40;
+    const char* const store = std::getenv("KEEP_TEST_FILES");
+    std::error_code ignored;
+    if (!store || !std::filesystem::is_regular_file(file, ignored) || copies_left-- <= 0) return;
+    std::ifstream stream(file, std::ios::binary);
+    const std::size_t hash = std::hash<std::string>()({std::istreambuf_iterator<char>(stream), {}});
+    const std::string name = std::to_string(hash) + "-" + file.filename().string();
+    std::filesystem::copy_file(file, std::filesystem::path(store) / name, ignored);
+}
+
 } // namespace
 
 TempFolder::TempFolder() {
@@ -34,6 +46,7 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) keep_copy(entry);
     std::filesystem::remove_all(folder, ignored);
 }
 
@@ -46,6 +59,7 @@ std::string TempFolder::write(std::string_view name, ByteView content) const {
     FileWriter file(path(name).c_str());
     file.write(content);
     EXPECT_TRUE(file.close()) << "cannot write " << path(name);
+    keep_copy(path(name));
     return path(name);
 }
 
