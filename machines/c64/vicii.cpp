@@ -98,7 +98,6 @@ void send_control_y(u8 value) {
     }
     vicii_table[VICII_CONTROL_Y] = value;
     vicii_setmode();
-    vicii_setmaps();
     update_compare_line();
     cycles_wake();
 }
@@ -130,7 +129,6 @@ void vicii_restore() {
     vicii_irq_y = compare_line();
     vicii_badline = vicii_may_be_badline(vicii_pos_y) && vicii_starts_row(vicii_table[VICII_CONTROL_Y]);
     vicii_sprite_x &= vicii_table[VICII_SPRITE_TALL];
-    vicii_setmaps();
     vicii_setmode();
     video_xlat_clut();
     cycles_wake();
@@ -147,6 +145,7 @@ void vicii_setmode() {
     const int bits = (vicii_table[VICII_CONTROL_Y] & (VICII_Y_EXTENDED | VICII_Y_BITMAP)) |
                      (vicii_table[VICII_CONTROL_X] & VICII_X_MULTICOLOUR);
     vicii_mode = u8((vicii_mode & ~VICII_MODE_BITS) | bits >> 4);
+    vicii_setmaps(); // a bitmap must never be fetched from where the characters were
 }
 
 // In the banks at $0000 and $8000 the character ROM covers $1000-$1FFF.

@@ -19,6 +19,10 @@ struct LoaderInput {
 
     static constexpr std::size_t EXTENSION_SIZE = 3, LARGEST_FILE = 4 * KB * KB;
 
+    // Large files are slow, so only one seed in so many may be filled up beyond the usual limit.
+    static constexpr std::size_t USUAL_LIMIT = 256 * KB;
+    static constexpr u16 LARGE_SEED_STEP = 32;
+
     std::string extension;
     Settings settings{};
     u16 seed = 0; // of the dice that decide what is done with the file
@@ -36,7 +40,8 @@ struct LoaderInput {
         const u32 padding = reader.le32();
         const ByteView content = reader.take(reader.remaining());
         input.file.assign(content.begin(), content.end());
-        if (const std::size_t size = padding % LARGEST_FILE) input.file.resize(size, u8(padding >> 24));
+        const std::size_t limit = input.seed % LARGE_SEED_STEP ? USUAL_LIMIT : LARGEST_FILE;
+        if (const std::size_t size = padding % limit) input.file.resize(size, u8(padding >> 24));
         return input;
     }
 

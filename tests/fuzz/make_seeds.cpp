@@ -20,7 +20,8 @@ int main(int argc, char* argv[]) {
         // A large sample comes once as whole as may be, and once cut down to its headers.
         for (const std::size_t limit : {SHORT_SEED, LONG_SEED}) {
             if (limit == LONG_SEED && input.file.size() <= SHORT_SEED) break;
-            input.seed = ++number;
+            input.seed = u16(
+                ++number * (input.file.size() < LoaderInput::USUAL_LIMIT ? 1 : LoaderInput::LARGE_SEED_STEP));
             input.settings.front() = u8(number % MODELS);
             FileWriter seed((std::filesystem::path(argv[2]) / std::to_string(number)).c_str());
             seed.write(input.encode(limit));

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "devices/disc_settings.h"
+#include "framework/framework.h"
 #include "framework/helpers/byte_order.h"
 #include "framework/state.h"
 #include "machines/c64/cycles.h"
@@ -53,6 +54,14 @@ protected:
 
 std::string times(int count, char digit) {
     return std::string(count, digit);
+}
+
+// The debugger stores into the registers without the chip noticing, until the next write to one of them.
+TEST_F(Vicii, ABitmapModeFromTheDebuggerDoesNotFetchBeyondTheCharacterRom) {
+    poke(0xD018, 0x16);
+    debug_poke(0xD011, 0x3B);
+    poke(0xD016, 0x08);
+    EXPECT_EQ(vicii_bitmap, mem_ram.data());
 }
 
 TEST_F(Vicii, RasterInterruptsSplitTheBorder) {
