@@ -46,7 +46,8 @@ void skip_drive_delay() {
 } // namespace
 
 void boost_setup() {
-    for (const Shortcut delay : {POWER_ON_DELAY, DRIVE_DELAY_PLUS3}) debug_point[delay.from] |= DEBUG_POINT_TRAP;
+    for (const Shortcut delay : {POWER_ON_DELAY, DRIVE_DELAY_PLUS3})
+        debug_point[delay.from] |= DEBUG_POINT_TRAP;
 }
 
 void z80_magick() {
@@ -56,8 +57,11 @@ void z80_magick() {
 }
 
 // The 48K BASIC makes the border white, goes on with LD A,0x3F; LD I,A, and clears the RAM to find its end.
+// NEW comes the same way with a mark in B, and must spare what lies above RAMTOP.
 void boost_border_written() {
+    constexpr u8 FROM_NEW = 0xFF;
     if (z80_pc != MEMORY_TEST_48K.from || !power_boost || !code_is(z80_pc, {0x3E, 0x3F, 0xED, 0x47})) return;
+    if (z80_high(z80_bc) == FROM_NEW) return;
     for (int address = BANK_SIZE; address < Z80_PAGES * BANK_SIZE; ++address) z80_poke(u16(address), 0);
     z80_high(z80_ir) = 0x3F;
     z80_hl = ula_is_16k() ? 0x8000 : 0x0000;

@@ -93,6 +93,17 @@ TEST_F(Firmware, BoostSkipsTheMemoryTestsThatItRecognises) {
     }
 }
 
+TEST_F(Firmware, BoostLeavesNewAlone) {
+    power_on(TYPE_48K);
+    patch_rom(3, 0x11CE, {0xD3, 0xFE, 0x3E, 0x3F, 0xED, 0x47});
+    z80_pc = 0x11CE;
+    z80_high(z80_bc) = 0xFF;
+    z80_poke(0xF000, 0xC9); // a routine above RAMTOP
+    z80_main(0);
+    EXPECT_EQ(z80_pc, 0x11D0);
+    EXPECT_EQ(z80_peek(0xF000), 0xC9);
+}
+
 TEST_F(Firmware, BoostSkipsTheDelayLoops) {
     power_on(TYPE_PLUS3);
     patch_rom(0, 0, {0xF3, 0x01, 0x2B, 0x69, 0x0B, 0x78, 0xB1, 0x20, 0xFB}); // DI; LD BC,nn; count it down

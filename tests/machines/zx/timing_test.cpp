@@ -87,6 +87,40 @@ TEST_F(Timing, EachModelHasItsPatternOfWaits) {
     }
 }
 
+TEST_F(Timing, TheFirstWaitAndTheFirstByteOnTheBusFollowTheInterrupt) {
+    constexpr u8 FIRST_BITMAP = 0x5A;
+    constexpr int SEARCH_FROM = 14320, SEARCH_TO = 14380, PORT_CYCLE_OF_IN = 8;
+    // Runs one instruction that begins `time` T-states after an interrupt, and returns its length.
+    const auto run_at = [&](int time, const Bytes& code, u16 address) {
+        z80_sync(TICKS_PER_FRAME - ula_frame_time());
+        z80_sync(time);
+        ula_clash_z += time;
+        start(code, address);
+        z80_bc = 0x00FF;
+        z80_main(0);
+        return ula_frame_time() - time;
+    };
+    const struct {
+        u8 model;
+        int first_wait, first_byte; // where the memory cycle begins, and the port cycle
+    } machines[] = {{TYPE_48K, 14335 - ULA_STEP, 14335}, {TYPE_128K, 14361 - ULA_STEP, 14361}};
+    for (const auto& machine : machines) {
+        power_on(machine.model);
+        run_frames(2);
+        int time = SEARCH_FROM;
+        while (time < SEARCH_TO && run_at(time, {0x00}, 0x6000) == 4) ++time; // NOP
+        EXPECT_EQ(time, machine.first_wait);
+
+        ram_bank(BANK_SCREEN)[0] = FIRST_BITMAP;
+        for (time = SEARCH_FROM; time < SEARCH_TO; ++time) {
+            run_at(time - PORT_CYCLE_OF_IN, {0xED, 0x78}, ORIGIN); // IN A,(C)
+            if (z80_a() != 0xFF) break;
+        }
+        EXPECT_EQ(time, machine.first_byte);
+        EXPECT_EQ(z80_a(), FIRST_BITMAP);
+    }
+}
+
 TEST_F(Timing, ContentionFollowsTheBanks) {
     const struct {
         u8 model, port_7ffd, port_1ffd;
