@@ -23,8 +23,6 @@ constexpr u16 KERNAL_RETURN = 0xE194; // an RTS
 std::string_view autorun_s;   // what is still to be typed
 bool command_running = false; // the last character fed has ended a line
 
-// ---- The steps
-
 void fill_keyboard_buffer() {
     std::ranges::copy(autorun_s, &mem_ram[KERNAL_KEY_BUFFER]);
     mem_ram[KERNAL_KEY_COUNT] = u8(autorun_s.size());
@@ -61,34 +59,29 @@ void feed_character() {
     autorun_s.remove_prefix(1);
 }
 
-// ---- The loaders
+} // namespace
 
-void restart_without_cartridge() {
-    cart_remove();
-    all_reset();
-}
-
-int load_by_contents(const char* path, bool autorun) {
-    if (!video_table_load(path)) {
+int any_load_autorun(const char* path, bool autorun) {
+    if (video_table_load(path) == 0) {
         session_palette();
-    } else if (!snap_load(path)) {
+    } else if (snap_load(path) == 0) {
         // It carries on by itself.
-    } else if (!tape_open(path)) {
+    } else if (tape_open(path) == 0) {
         if (!autorun) return 0;
         restart_without_cartridge();
         disc_disabled |= DISC_DISABLED_AUTORUN;
         autorun_start(AUTORUN_TAPE, "LOAD\rRUN\r");
-    } else if (!disc_open(path, 0, !(disc_filemode & DISC_FILEMODE_READ_ONLY))) {
+    } else if (disc_open(path, 0, disc_opens_writable()) == 0) {
         if (!autorun) return 0;
         restart_without_cartridge();
         disc_disabled = 0;
         autorun_start(AUTORUN_DISC, "LOAD\"*\",8,1\rRUN\r");
-    } else if (!cart_insert(path)) {
+    } else if (cart_insert(path) == 0) {
         all_reset();
         if (cart_inserted()) return 0;
         disc_disabled |= DISC_DISABLED_AUTORUN;
         autorun_start(autorun ? AUTORUN_RUN_PROGRAM : AUTORUN_PLACE_PROGRAM, "RUN\r");
-    } else if (!bios_load(path)) {
+    } else if (bios_load(path) == 0) {
         all_reset();
     } else {
         bios_reload();
@@ -96,8 +89,6 @@ int load_by_contents(const char* path, bool autorun) {
     }
     return 0;
 }
-
-} // namespace
 
 void autorun_start(AutorunMode mode, std::string_view text) {
     autorun_m = mode;
@@ -107,6 +98,10 @@ void autorun_start(AutorunMode mode, std::string_view text) {
 
 bool autorun_typing() {
     return autorun_m != AUTORUN_IDLE && !command_running;
+}
+
+void autorun_stop() {
+    autorun_start(AUTORUN_IDLE);
 }
 
 void autorun_step() {
@@ -129,12 +124,4 @@ void autorun_step() {
         break;
     }
     autorun_stop();
-}
-
-int any_load(const char* path, bool autorun) {
-    autorun_stop();
-    if (!path || !*path) return -1;
-    if (load_by_contents(path, autorun)) return 1;
-    if (autorun) autorun_path.assign(path);
-    return 0;
 }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "framework/helpers/types.h"
+#include "machines/common/machine.h"
 
 enum AutorunMode : u8 {
     AUTORUN_IDLE,
@@ -16,10 +16,6 @@ enum AutorunMode : u8 {
 inline AutorunMode autorun_m = AUTORUN_IDLE;
 
 void autorun_start(AutorunMode mode, std::string_view text = {});
-
-inline void autorun_stop() {
-    autorun_start(AUTORUN_IDLE);
-}
 
 // Whether it has the keyboard. It lets go while a command of its own runs, since a program that starts
 // itself as it loads never comes back for the next.

@@ -1,12 +1,10 @@
 #include "machines/c64/c1541.h"
 
-#include "framework/helpers/file.h"
-#include "framework/helpers/scratch.h"
-#include "framework/helpers/stream.h"
 #include "framework/state.h"
 #include "machines/c64/cia.h"
 #include "machines/c64/disc_head.h"
 #include "machines/c64/via.h"
+#include "machines/common/firmware.h"
 
 namespace {
 
@@ -83,9 +81,7 @@ u8 port_inputs(int n, int index) {
 
 int bdos_load(const char* name) {
     const ByteSpan rom = ByteSpan(c1541_mem).subspan(C1541_ROM_START);
-    session_string path = session_path;
-    const File file = path.append(name) ? file_open(path.c_str(), "rb") : nullptr;
-    has_firmware = file && fread1(rom, file.get()) == rom.size() && std::fgetc(file.get()) == EOF;
+    has_firmware = rom_load(name, rom) == RomFile::FITS;
     return !has_firmware;
 }
 

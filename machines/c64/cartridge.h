@@ -2,15 +2,10 @@
 // the same door, and waits in cart_path for the autorun. The banks and the lines are in memory.h.
 #pragma once
 
-#include "framework/helpers/session_string.h"
 #include "machines/c64/memory.h"
+#include "machines/common/cartridge.h"
 
-inline session_string cart_path; // the cartridge or program last inserted
-
-// A program leaves the port empty. The caller resets the machine; a failure changes nothing.
-int cart_insert(const char* path);
-void cart_remove();
-
+// A program leaves the port empty.
 inline bool cart_inserted() {
     return !cart.empty();
 }

@@ -1,11 +1,10 @@
-// The C64's keys in the configuration file.
-#include "framework/framework.h"
+// The C64's keys in the configuration file. Those that every machine has follow them.
+#include "machines/common/config.h"
 #include "framework/video/palette_file.h"
 #include "machines/c64/cartridge.h"
 #include "machines/c64/cia.h"
 #include "machines/c64/sid.h"
 #include "machines/c64/vicii.h"
-#include "machines/common/program.h"
 
 namespace {
 
@@ -35,18 +34,8 @@ constexpr ConfigKey KEYS[] = {
     config_path<bios_path>("bios"),
     config_path<cart_path>("cart"),
     config_path<palette_path>("rgbs"),
-    CONFIG_VJOY,
-    CONFIG_PALETTE,
-    CONFIG_CASETTE,
-    CONFIG_DEBUG,
 };
 
 } // namespace
 
-void session_configreadmore(std::string_view key, std::string_view value) {
-    config_read(KEYS, key, value);
-}
-
-void session_configwritemore(FileWriter& file) {
-    config_write(KEYS, file);
-}
+constinit const std::span<const ConfigKey> MACHINE_KEYS = KEYS;

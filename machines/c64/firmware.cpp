@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "framework/archive/puff_file.h"
-#include "framework/helpers/scratch.h"
 #include "machines/c64/memory.h"
+#include "machines/common/firmware.h"
 #include "machines/common/machine.h"
 
 namespace {
@@ -24,7 +24,9 @@ bool is_firmware(const LoadedFile& file) {
     return true;
 }
 
-int install_firmware(const char* path) {
+} // namespace
+
+int bios_install(const char* path) {
     const std::optional<LoadedFile> file = puff_load(path, mem_rom.size());
     if (!file) return 1;
     bios_settled = is_firmware(*file);
@@ -33,16 +35,6 @@ int install_firmware(const char* path) {
     return 0;
 }
 
-} // namespace
-
-int bios_load(const char* path) {
-    if (install_firmware(path)) return 1;
-    bios_path.assign(path);
-    return 0;
-}
-
 int bios_reload() {
-    if (bios_settled) return 0;
-    session_string path = session_path;
-    return path.append(DEFAULT_FIRMWARE) ? install_firmware(path.c_str()) : 1;
+    return bios_settled ? 0 : bios_install(rom_path(DEFAULT_FIRMWARE).c_str());
 }

@@ -1,10 +1,7 @@
 // One frame of the machine: the processor's slices, and the duties at the frame's end.
 #include "cpu/m65xx/m6510.h"
 #include "devices/ym3/ym3.h"
-#include "framework/audio/audio_frame.h"
-#include "framework/audio/audio_output.h"
 #include "framework/session/input.h"
-#include "framework/session/pacing.h"
 #include "framework/state.h"
 #include "framework/video/onscreen.h"
 #include "framework/video/video_frame.h"
@@ -12,9 +9,9 @@
 #include "machines/c64/c1541.h"
 #include "machines/c64/cycles.h"
 #include "machines/c64/d64.h"
-#include "machines/c64/sid.h"
 #include "machines/c64/tape.h"
 #include "machines/common/machine.h"
+#include "machines/common/sound.h"
 #include "machines/common/status.h"
 
 namespace {
@@ -25,10 +22,9 @@ int slice_length() {
     return ((LINE_END - video_pos_x) << multi_t) >> 4;
 }
 
-// Several chips have places of their own between left and right, unless surround mode takes those away.
-void complete_sound() {
-    sid_complete_audio();
-    session_finishaudio(audio_surround || sid_extras == SID_EXTRAS_NONE);
+void show_joystick() {
+    if (autorun_typing()) return status_autorun();
+    status_joystick_one_button(joy_bit);
 }
 
 void show_status() {
@@ -38,15 +34,8 @@ void show_status() {
         status_drive(0, disc_track[0], c1541_motor_on());
         status_drive(1, disc_track[1], c1541_led_on());
     }
-
     status_tape(cycles_tape_runs());
-
-    if (status_has_joystick()) {
-        if (autorun_typing())
-            status_autorun();
-        else
-            status_joystick_one_button(joy_bit);
-    }
+    if (status_has_joystick()) show_joystick();
     session_status();
 }
 
@@ -57,10 +46,8 @@ void frame_run() {
 }
 
 void frame_end() {
-    if (audio_required) complete_sound();
+    sound_frame_end();
     if (status_wanted()) show_status();
-    sid_frame();
     if (ym3_file.is_open()) ym3_write();
-    audio_queue = 0;
-    tape_frame();
+    tape_frame_end();
 }

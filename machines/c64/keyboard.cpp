@@ -1,5 +1,5 @@
-#include "machines/c64/keyboard.h"
-
+// The host's keys and joystick on the C64's keyboard matrix and control port.
+// session_kbjoy passes them on to kbd_bits, which CIA #1 scans.
 #include <SDL_scancode.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "machines/c64/autorun.h"
 #include "machines/c64/cia.h"
 #include "machines/c64/menu.h"
+#include "machines/common/keyboard.h"
 
 namespace {
 
@@ -33,19 +34,7 @@ constexpr u8 shifted(Key key) {
 }
 
 // clang-format off
-constexpr KeyBinding KEYS[] = {
-    {SDL_SCANCODE_1, KEY_1}, {SDL_SCANCODE_2, KEY_2}, {SDL_SCANCODE_3, KEY_3}, {SDL_SCANCODE_4, KEY_4},
-    {SDL_SCANCODE_5, KEY_5}, {SDL_SCANCODE_6, KEY_6}, {SDL_SCANCODE_7, KEY_7}, {SDL_SCANCODE_8, KEY_8},
-    {SDL_SCANCODE_9, KEY_9}, {SDL_SCANCODE_0, KEY_0},
-
-    {SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_B, KEY_B}, {SDL_SCANCODE_C, KEY_C}, {SDL_SCANCODE_D, KEY_D},
-    {SDL_SCANCODE_E, KEY_E}, {SDL_SCANCODE_F, KEY_F}, {SDL_SCANCODE_G, KEY_G}, {SDL_SCANCODE_H, KEY_H},
-    {SDL_SCANCODE_I, KEY_I}, {SDL_SCANCODE_J, KEY_J}, {SDL_SCANCODE_K, KEY_K}, {SDL_SCANCODE_L, KEY_L},
-    {SDL_SCANCODE_M, KEY_M}, {SDL_SCANCODE_N, KEY_N}, {SDL_SCANCODE_O, KEY_O}, {SDL_SCANCODE_P, KEY_P},
-    {SDL_SCANCODE_Q, KEY_Q}, {SDL_SCANCODE_R, KEY_R}, {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_T, KEY_T},
-    {SDL_SCANCODE_U, KEY_U}, {SDL_SCANCODE_V, KEY_V}, {SDL_SCANCODE_W, KEY_W}, {SDL_SCANCODE_X, KEY_X},
-    {SDL_SCANCODE_Y, KEY_Y}, {SDL_SCANCODE_Z, KEY_Z},
-
+constexpr KeyBinding OTHER_KEYS[] = {
     {SDL_SCANCODE_GRAVE, LEFT_ARROW},    {SDL_SCANCODE_NONUSBACKSLASH, LEFT_ARROW},
     {SDL_SCANCODE_MINUS, PLUS},          {SDL_SCANCODE_EQUALS, MINUS},
     {SDL_SCANCODE_LEFTBRACKET, AT_SIGN}, {SDL_SCANCODE_RIGHTBRACKET, ASTERISK},
@@ -71,6 +60,8 @@ constexpr KeyBinding KEYS[] = {
 };
 // clang-format on
 
+constexpr auto KEYS = kbd_with_letters_and_digits<Key>(OTHER_KEYS);
+
 constexpr std::array<u8, 8> kbd_joy{STICK_UP,   STICK_DOWN, STICK_LEFT, STICK_RIGHT,
                                     STICK_FIRE, STICK_FIRE, STICK_FIRE, STICK_FIRE};
 
@@ -87,6 +78,6 @@ void session_kbjoy() {
     for (const int row : {0, 7}) {
         const u8 keys = held[row + SHIFTED_ROWS];
         kbd_bits[row] |= keys;
-        if (keys) kbd_bits[LEFT_SHIFT / 8] |= 1 << LEFT_SHIFT % 8;
+        if (keys) kbd_press(kbd_bits, LEFT_SHIFT);
     }
 }

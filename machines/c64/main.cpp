@@ -2,17 +2,13 @@
 #include "cpu/m65xx/m6510.h"
 #include "framework/session/session.h"
 #include "machines/c64/c1541.h"
-#include "machines/c64/keyboard.h"
-#include "machines/c64/menu.h"
-#include "machines/c64/options.h"
 #include "machines/c64/sid.h"
 #include "machines/common/program.h"
 
-int main(int argc, char* argv[]) {
-    session_prae(argv[0]);
-    all_setup();
-    all_reset();
-    if (program_arguments(argc, argv, MACHINE_OPTIONS)) return 1;
+namespace {
+
+// What has to wait for the command line and the firmware.
+void complete_machine() {
     bdos_load(C1541_FIRMWARE); // the machine works without it
 
     // A reset without firmware has left a processor at 0. A snapshot has put it somewhere else.
@@ -24,5 +20,15 @@ int main(int argc, char* argv[]) {
 
     sid_shape_setup(); // for the options that vary the machine
     mmu_update();
-    return program_run(session_menudata(), kbd_map_xlt);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    session_prae(argv[0]);
+    all_setup();
+    all_reset();
+    if (program_arguments(argc, argv)) return 1;
+    complete_machine();
+    return program_run();
 }

@@ -14,7 +14,6 @@
 #include "machines/c64/sid.h"
 #include "machines/c64/tape.h"
 #include "machines/c64/vicii.h"
-#include "machines/common/commands.h"
 #include "machines/common/machine.h"
 #include "machines/common/palette_commands.h"
 
@@ -25,8 +24,6 @@ namespace {
 constexpr std::string_view MENU_LINES_DISC = "0x8700 Insert disc in 8:..\tF7\n"
                                              "0x8701 Create disc in 8:..\n"
                                              "0x0700 Remove disc from 8:\tCtrl-F7\n";
-constexpr std::string_view MENU_LINES_TAPE_DECK = "0x4800 Play tape\tCtrl-Shift-F8\n"
-                                                  "0x4801 Flip tape polarity\n";
 constexpr std::string_view MENU_LINES_CARTRIDGE = "0xC500 Insert cart/prog..\tShift-F5\n"
                                                   "0x4500 Remove cartridge\tCtrl-Shift-F5\n";
 constexpr std::string_view MENU_LINES_HARDWARE = "0x8511 64K RAM\n"
@@ -61,8 +58,8 @@ constexpr std::string_view MENU_LINES_DEVICES = "0x4400 Flip joystick ports\tCtr
 
 constexpr MenuText MENU_TEXT = {
     // clang-format off
-    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISC, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
-        "=\n", MENU_LINES_CARTRIDGE, MENU_LINES_EXIT,
+    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISC, "=\n", MENU_LINES_TAPE, MENU_LINE_PLAY_TAPE,
+        MENU_LINE_TAPE_POLARITY, "=\n", MENU_LINES_CARTRIDGE, MENU_LINES_EXIT,
     "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
     "Settings\n", MENU_LINES_SPEED, MENU_LINES_CPU_CLOCK, "=\n", MENU_LINES_JOYSTICK, MENU_LINES_DEVICES,
         MENU_LINES_MEDIA_SETTINGS,
@@ -79,19 +76,8 @@ void remove_tape() {
 }
 
 void insert_cartridge() {
-    const char* path = puff_session_filedialog(cart_path.c_str(), "*.crt;*.prg", "Insert cart/prog");
-    if (!path) return;
-    if (cart_insert(path)) {
-        session_error("Cannot insert cartridge!");
-        return;
-    }
-    all_reset();
+    if (!command_insert_cartridge("*.crt;*.prg", "Insert cart/prog")) return;
     if (!cart_inserted()) autorun_start(AUTORUN_PLACE_PROGRAM);
-}
-
-void remove_cartridge() {
-    cart_remove();
-    all_reset();
 }
 
 void toggle_drive() {
@@ -158,7 +144,7 @@ constexpr MenuCommand COMMANDS[] = {
     {MENU_REMOVE_TAPE, remove_tape},
     {MENU_PLAY_TAPE, tape_toggle_play, [] { return tape_enabled != 0; }},
     {MENU_INSERT_CARTRIDGE, insert_cartridge, cart_inserted},
-    {MENU_REMOVE_CARTRIDGE, remove_cartridge},
+    {MENU_REMOVE_CARTRIDGE, restart_without_cartridge},
     {MENU_ENABLE_DRIVES, toggle_drive}, // its mark is the common row's
     {MENU_FULL_THROTTLE | MENU_SHIFT, toggle_drive},
 
@@ -224,6 +210,6 @@ void session_clean() {
     session_marks({COMMANDS, COMMON_COMMANDS});
     expansion_clean();
     vicii_settiming();
-    sid_stereo_setup();
+    sound_stereo_update();
     describe_machine();
 }

@@ -1,7 +1,7 @@
-#include "machines/c64/options.h"
-
+// The C64's own command-line options. Those of the session and of the devices are added to them.
 #include "machines/c64/memory.h"
 #include "machines/c64/sid.h"
+#include "machines/common/program.h"
 
 namespace {
 

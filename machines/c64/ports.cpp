@@ -14,8 +14,6 @@ constexpr u16 SID_START = 0xD400, COLOURS_START = 0xD800, CIA_START = 0xDC00;
 constexpr u16 IO1_START = 0xDE00, IO2_START = 0xDF00, I_O_END = 0xE000;
 constexpr u16 REU_TRIGGER = 0xFF00;
 
-constexpr int TAPE_SONG_FRAMES = 240;
-
 // The number of the extra SID at an address, or 0 if none is there.
 int extra_sid_at(u16 address) {
     for (int chip = 1; chip < sid_chips(); ++chip)

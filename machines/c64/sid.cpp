@@ -147,7 +147,7 @@ void sid_setup() {
         sid_tone_syncc[chip].fill(SID_SPARE_PHASE);
     }
     sid_shape_setup();
-    sid_stereo_setup();
+    sound_stereo_update();
 }
 
 void sid_reset(int chip) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "machines/c64/memory.h"
+#include "machines/common/sound.h"
 
 inline constexpr int SID_CHIPS_MAX = 3, SID_VOICES = 3;
 
@@ -56,9 +57,6 @@ void sid_send(int chip, int index, u8 value);
 void sid_setup();       // once, at start
 void sid_shape_setup(); // the waveforms of the model chosen
 
-// Places the chips between left and right, following sid_extras, audio_mixmode and audio_surround.
-void sid_stereo_setup();
-
 void sid_reset(int chip);
 void sid_all_reset();
 
@@ -68,9 +66,7 @@ void sid_all_update();
 
 // ---- Sound
 
-inline int audio_queue = 0; // cycles not yet rendered
-
-void audio_sync();         // renders them, if the frame is to be heard
+void audio_sync();         // renders audio_queue, if the frame is to be heard
 void sid_complete_audio(); // renders whatever the frame's sound still lacks
 
 // At the end of every frame, heard or not.

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/audio/audio_output.h"
+#include "framework/audio/audio_frame.h"
 #include "framework/helpers/integers.h"
 #include "machines/c64/sid_state.h"
 #include "parameters.h"
@@ -122,11 +122,6 @@ template <bool FILTERS>
 
 // ---- Samples
 
-struct Gains {
-    int left, right; // in 256ths
-};
-PerSid<Gains> sid_stereo;
-
 int sid_render_t = 0; // cycles still to render; a step may borrow some from the next call
 int sid_render_p = 0; // the sample clock, which counts down
 
@@ -204,15 +199,4 @@ void audio_sync() {
 // A frame is 1228 steps and a half, so its own cycles can end one step short of the last sample.
 void sid_complete_audio() {
     sid_main(TICKS_PER_FRAME + STEP_CYCLES);
-}
-
-void sid_stereo_setup() {
-    const auto& [left, middle, right] = audio_stereos[audio_surround ? 0 : audio_mixmode];
-    const auto half = [](int pan) { return Gains{(256 + pan) / 2, (256 - pan) / 2}; };
-    const auto third = [](int pan) { return Gains{(257 + pan) / 3, (257 - pan) / 3}; };
-    switch (sid_chips()) {
-    case 1: sid_stereo = {Gains{256, 256}}; break;
-    case 2: sid_stereo = {half(left), half(right)}; break;
-    default: sid_stereo = {third(middle), third(left), third(right)}; break;
-    }
 }

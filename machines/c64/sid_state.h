@@ -57,6 +57,12 @@ inline PerSid<double> sid_filter_l, sid_filter_b;                  // the integr
 inline PerSid<int> sid_mixer; // the volume in 256ths, which follows the register within a few frames
 inline PerSid<int> sid_voice; // the fourth voice: the click that a change of the volume makes
 
+// Each chip's share of the two sides, in 256ths.
+struct SidGains {
+    int left, right;
+};
+inline PerSid<SidGains> sid_stereo;
+
 // ---- Read-back
 
 // Before a write to the control register of voice 3.

@@ -277,7 +277,7 @@ void tape_toggle_play() {
     tape_enabled = !tape_enabled && m6510_tape_inserted();
 }
 
-void tape_frame() {
+void tape_frame_end() {
     tape_song = tape_fastload ? std::max(tape_song - 1, 0) : 0;
 
     if (std::exchange(tape_signal, 0)) {

@@ -19,4 +19,4 @@ void m6510_62500hz_savetape();
 void tape_toggle_play();
 
 // Once a frame: the end of the tape, the switch under the keys and the speed-up.
-void tape_frame();
+void tape_frame_end();

@@ -7,6 +7,7 @@
 
 #include "framework/video/video_frame.h"
 #include "machines/c64/vicii_sequencer.h"
+#include "machines/common/doubled_bits.h"
 
 namespace {
 
@@ -232,12 +233,6 @@ Strip collide(int n, int x, Strip opaque) {
 }
 
 // ---- Sprites
-
-constexpr auto DOUBLED_BITS = [] {
-    std::array<u16, 256> table{};
-    for (unsigned i = 1; i < table.size(); ++i) table[i] = u16(table[i >> 1] << 2 | (i & 1) * 3);
-    return table;
-}();
 
 Strip sprite_strip(u32 bits, bool wide) {
     if (!wide) return Strip{bits} << (64 - SPRITE_W);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/session/commands.h"
+#include "machines/common/machine.h"
 
 inline constexpr int MENU_OPEN_ANY = 0x8300;
 inline constexpr int MENU_LOAD_SNAPSHOT = 0xC300, MENU_LOAD_LAST_SNAPSHOT = 0x0300;
@@ -48,6 +49,8 @@ inline constexpr std::string_view MENU_LINES_TAPE = "0x8800 Insert tape..\tF8\n"
                                                     "0xC800 Record tape..\tShift-F8\n"
                                                     "0x8801 Browse tape..\n"
                                                     "0x0800 Remove tape\tCtrl-F8\n";
+inline constexpr std::string_view MENU_LINE_PLAY_TAPE = "0x4800 Play tape\tCtrl-Shift-F8\n";
+inline constexpr std::string_view MENU_LINE_TAPE_POLARITY = "0x4801 Flip tape polarity\n";
 inline constexpr std::string_view MENU_LINES_FIRMWARE = "0x8500 Select firmware..\tF5\n"
                                                         "0x0500 Reset emulation\tCtrl-F5\n";
 inline constexpr std::string_view MENU_LINES_CPU_CLOCK = "0x0601 1x CPU clock\n"

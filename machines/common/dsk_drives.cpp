@@ -12,7 +12,7 @@ DiscSystem dsk_system() {
             .loaded = [](int drive) { return disc[drive] != nullptr; }};
 }
 
-void dsk_status() {
+void dsk_show_status() {
     const int busy_drive = disc_transferring() ? disc_parmtr[DISC_UNIT] % DISC_DRIVES : -1;
     if (disc_transferring()) status_transfer(disc_phase == DISC_PHASE_READING, true);
     for (const int drive : {0, 1}) status_drive(drive, disc_track[drive], drive == busy_drive);

@@ -8,7 +8,7 @@
 #include "machines/common/machine.h"
 
 DiscSystem dsk_system();
-void dsk_status();
+void dsk_show_status();
 
 inline constexpr int MENU_FLIP_DISC = 0x0701;
 

@@ -2,6 +2,9 @@
 // in this folder calls, and the settings that each has.
 #pragma once
 
+#include <string>
+
+#include "devices/disc_settings.h"
 #include "framework/helpers/session_string.h"
 #include "framework/helpers/types.h"
 #include "framework/packers/snap_chunk.h"
@@ -24,6 +27,8 @@ void frame_end();
 
 inline session_string bios_path; // the firmware that the user chose last
 
+// Loads a firmware, which decides the model. The machine defines bios_install; bios_load adds bios_path.
+int bios_install(const char* path);
 int bios_load(const char* path);
 
 // Loads the model's own firmware from the program's folder, unless the model has its firmware already.
@@ -56,10 +61,22 @@ inline int snap_finish_save(FileWriter& file, const char* path) {
 inline session_string autorun_path; // the file last opened
 
 // Offers the file to each loader in turn; with `autorun` the machine then starts what it holds.
-// Ends an autorun in progress.
+int any_load_autorun(const char* path, bool autorun);
+
+// Ends the autorun wherever it is.
+void autorun_stop();
+
+// The way in for any file: does both of these, and remembers what it has started in autorun_path.
 int any_load(const char* path, bool autorun);
 
+// Whether a disc that is opened without asking the user may be written to.
+inline bool disc_opens_writable() {
+    return !(disc_filemode & DISC_FILEMODE_READ_ONLY);
+}
+
 // ---- menu.cpp
+
+std::string session_menudata(); // the text of the whole menu
 
 // What the file browser lists for each command.
 struct FilePatterns {

@@ -7,8 +7,18 @@
 #include "framework/record/record.h"
 #include "framework/session/session.h"
 #include "framework/ui/dialogs.h"
+#include "machines/common/keyboard.h"
 
 namespace {
+
+constexpr Option DEVICE_OPTIONS[] = {
+    option_flag<disc_disabled, 0>('x', "-x/X\tenable/disable disc drives"),
+    option_flag<disc_disabled, DISC_DISABLED_USER>('X'),
+    option_flag<tape_fastload, true>('y', "-y/Y\tenable/disable tape analysis"),
+    option_flag<tape_fastload, false>('Y'),
+    option_flag<tape_skipload, true>('z', "-z/Z\tenable/disable tape speed-up"),
+    option_flag<tape_skipload, false>('Z'),
+};
 
 int open_argument(const char* path) {
     model_chosen = false;
@@ -17,14 +27,14 @@ int open_argument(const char* path) {
 
 } // namespace
 
-int program_arguments(int argc, char* argv[], std::span<const Option> options) {
-    if (session_arguments(argc, argv, {options, DEVICE_OPTIONS}, open_argument)) return 1;
+int program_arguments(int argc, char* argv[]) {
+    if (session_arguments(argc, argv, {MACHINE_OPTIONS, DEVICE_OPTIONS}, open_argument)) return 1;
     bios_follow_model();
     return bios_missing ? printferror(FIRMWARE_ERROR) : 0;
 }
 
-int program_run(std::string_view menu_text, std::span<const KeyBinding> keys) {
-    if (session_start(menu_text, keys)) return 1;
+int program_run() {
+    if (session_start(session_menudata(), kbd_map_xlt)) return 1;
 
     while (!session_listen()) {
         if (std::exchange(bios_missing, false)) session_error(FIRMWARE_ERROR);

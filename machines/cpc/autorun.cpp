@@ -26,7 +26,7 @@ void schedule(AutorunMode next, int frames, std::initializer_list<u8> keys = {})
     autorun_m = next;
     autorun_t = frames;
     autorun_kbd = {};
-    for (const u8 key : keys) autorun_kbd[key / 8] |= 1 << key % 8;
+    for (const u8 key : keys) kbd_press(autorun_kbd, key);
 }
 
 AutorunMode first_step_in_basic() {
@@ -84,6 +84,8 @@ void start_disc() {
     autorun_start();
 }
 
+} // namespace
+
 int any_load_autorun(const char* path, bool autorun) {
     if (snap_load(path) == 0) return 0;
 
@@ -94,21 +96,11 @@ int any_load_autorun(const char* path, bool autorun) {
         all_reset();
     } else if (tape_open(path) == 0) {
         if (autorun) start_tape();
-    } else if (disc_open(path, 0, !(disc_filemode & DISC_FILEMODE_READ_ONLY)) == 0) {
+    } else if (disc_open(path, 0, disc_opens_writable()) == 0) {
         if (autorun) start_disc();
     } else {
         return 1;
     }
-    return 0;
-}
-
-} // namespace
-
-int any_load(const char* path, bool autorun) {
-    autorun_stop();
-    if (!path || !*path) return -1;
-    if (any_load_autorun(path, autorun)) return 1;
-    if (autorun) autorun_path.assign(path);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/helpers/types.h"
+#include "machines/common/machine.h"
 
 // What is due when the wait is over.
 enum AutorunMode : u8 {
@@ -21,9 +21,6 @@ inline AutorunMode autorun_m = AUTORUN_IDLE;
 
 // Once a frame.
 void autorun_frame();
-
-// Ends the autorun wherever it is, and gives the user back the keyboard and the drives.
-void autorun_stop();
 
 // One row of the keyboard as the machine sees it: the typist's while it types, else litegun_kbd_bit.
 u8 autorun_kbd_bit(int row);

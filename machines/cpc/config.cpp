@@ -1,8 +1,7 @@
-// The CPC's keys in the configuration file.
+// The CPC's keys in the configuration file. Those that every machine has follow them.
+#include "machines/common/config.h"
 #include "devices/dandanator/card.h"
 #include "devices/playcity/playcity.h"
-#include "framework/framework.h"
-#include "machines/common/program.h"
 #include "machines/cpc/crtc.h"
 #include "machines/cpc/memory.h"
 #include "machines/cpc/sound.h"
@@ -22,18 +21,8 @@ constexpr ConfigKey KEYS[] = {
     config_path<disc_path>("disc"),
     config_path<bios_path>("bios"),
     config_path<dandanator_path>("cart"),
-    CONFIG_VJOY,
-    CONFIG_PALETTE,
-    CONFIG_CASETTE,
-    CONFIG_DEBUG,
 };
 
 } // namespace
 
-void session_configreadmore(std::string_view key, std::string_view value) {
-    config_read(KEYS, key, value);
-}
-
-void session_configwritemore(FileWriter& file) {
-    config_write(KEYS, file);
-}
+constinit const std::span<const ConfigKey> MACHINE_KEYS = KEYS;

@@ -6,7 +6,6 @@
 #include "devices/dandanator/card.h"
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
-#include "framework/helpers/scratch.h"
 #include "framework/helpers/text.h"
 #include "machines/common/machine.h"
 #include "machines/cpc/crtc.h"
@@ -131,16 +130,12 @@ ByteView bios_ignore_amsdos(ByteView file) {
     return sum == mgetii(file, CHECKSUM) ? file.subspan(AMSDOS_HEADER_SIZE) : file;
 }
 
-int bios_load(const char* path) {
-    if (globbing("*.ini", path, true) ? bios_load_description(path) : load_image(path)) return 1;
-    bios_path.assign(path);
-    return 0;
+int bios_install(const char* path) {
+    return globbing("*.ini", path, true) ? bios_load_description(path) : load_image(path);
 }
 
 int bios_load_default() {
-    session_string path = session_path;
-    if (type_id >= bios_system.size() || !path.append(bios_system[type_id])) return 1;
-    return load_image(path.c_str());
+    return type_id < bios_system.size() ? load_image(rom_path(bios_system[type_id]).c_str()) : 1;
 }
 
 int bios_reload() {
@@ -150,8 +145,7 @@ int bios_reload() {
 int amsdos_load(const char* name) {
     const Bank page = rom_page(ROM_PAGE_DISC);
     std::ranges::fill(page, 0);
-    session_string path = session_path;
-    const std::optional<LoadedFile> file = path.append(name) ? puff_load(path.c_str(), BANK_SIZE) : std::nullopt;
+    const std::optional<LoadedFile> file = puff_load(rom_path(name).c_str(), BANK_SIZE);
     if (!file || file->size != BANK_SIZE) return 1;
     std::ranges::copy(file->bytes, page.begin());
     return 0;

@@ -2,11 +2,7 @@
 // a description file that lists ROMs and settings. bios_load and bios_reload are in common/machine.h.
 #pragma once
 
-#include "framework/helpers/types.h"
-
-// The model whose firmware is in mem_rom.
-inline constexpr u8 NO_MODEL = 99;
-inline u8 old_type_id = NO_MODEL;
+#include "machines/common/firmware.h"
 
 // Loads the disc ROM from the program's folder. Its page stays empty unless the file has just its size.
 int amsdos_load(const char* name);

@@ -38,7 +38,7 @@ void show_status() {
     if (disc_disabled)
         status_drives_off();
     else
-        dsk_status();
+        dsk_show_status();
     status_tape(tape_delay == 0);
     if (status_has_joystick()) show_joystick();
     session_status();

@@ -35,7 +35,7 @@ constexpr u8 MATRIX[KBD_ROW_JOYSTICK][8] = {
 // clang-format on
 
 // DEL, which shares the joystick's row, and the host's second keys for SHIFT, the backslash and CONTROL.
-constexpr KeyBinding FURTHER_KEYS[] = {
+constexpr KeyBinding OTHER_KEYS[] = {
     {SDL_SCANCODE_BACKSPACE, kbd_code(KBD_ROW_JOYSTICK, 7)},
     {SDL_SCANCODE_RSHIFT, kbd_code(2, 5)},
     {SDL_SCANCODE_GRAVE, kbd_code(2, 6)},
@@ -43,9 +43,9 @@ constexpr KeyBinding FURTHER_KEYS[] = {
 };
 
 constexpr auto KEYS = [] {
-    std::array<KeyBinding, sizeof MATRIX + std::size(FURTHER_KEYS)> keys{};
+    std::array<KeyBinding, sizeof MATRIX + std::size(OTHER_KEYS)> keys{};
     for (u8 code = 0; code < sizeof MATRIX; ++code) keys[code] = {MATRIX[code / 8][code % 8], code};
-    std::ranges::copy(FURTHER_KEYS, keys.begin() + sizeof MATRIX);
+    std::ranges::copy(OTHER_KEYS, keys.begin() + sizeof MATRIX);
     return keys;
 }();
 

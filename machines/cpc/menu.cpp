@@ -48,7 +48,7 @@ constexpr std::string_view MENU_LINES_DEVICES = "0x4400 Flip joystick buttons\tC
 
 constexpr MenuText MENU_TEXT = {
     // clang-format off
-    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DSK, "=\n", MENU_LINES_TAPE, "0x4801 Flip tape polarity\n",
+    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DSK, "=\n", MENU_LINES_TAPE, MENU_LINE_TAPE_POLARITY,
         "=\n", MENU_LINES_DANDANATOR, MENU_LINES_EXIT,
     "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
     "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_CPU_CLOCK, "=\n", MENU_LINES_JOYSTICK,
@@ -83,7 +83,7 @@ constexpr MenuCommand COMMANDS[] = {
     {MENU_V_HOLD, toggle_vertical_hold, [] { return !crtc_hold; }},
 
     menu_choice<litegun>(MENU_LIGHT_GUN, LITEGUN_CHOICES),
-    menu_switch<key2joy_flag>(MENU_FLIP_BUTTONS),
+    menu_switch<key2joy_flag>(MENU_FLIP_JOYSTICK_BUTTONS),
 
     playcity_command(MENU_PLAYCITY),
     dac_command<dac_disabled>(MENU_DIGIBLASTER),

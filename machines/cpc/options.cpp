@@ -1,5 +1,4 @@
-#include "machines/cpc/options.h"
-
+// The CPC's own command-line options. Those of the session and of the devices are added to them.
 #include "devices/playcity/playcity.h"
 #include "machines/common/program.h"
 #include "machines/cpc/crtc.h"

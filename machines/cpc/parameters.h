@@ -46,5 +46,3 @@ inline constexpr int PSG_TICKS_PER_STEP = 8;            // eight cycles of the A
 inline constexpr int PSG_ULTRASONIC = 5;                // tone periods up to this are too high to render
 inline constexpr int PSG_CLOCK_KHZ = 1000;              // as the YM recorder takes it
 inline constexpr bool MACHINE_HAS_PLAYCITY_CARD = true; // two more AY chips, their clock and a timer
-
-// ---- Discs

@@ -107,8 +107,7 @@ void z80_sync(int time) {
     }
     const int real_time = multi_scale(time);
     if (real_time <= 0) return;
-    audio_queue += real_time;
-    if (audio_dirty) audio_catch_up();
+    audio_advance(real_time);
     video_main(real_time);
 }
 

@@ -9,6 +9,7 @@
 #include "machines/cpc/gate_array.h"
 #include "machines/cpc/plus.h"
 #include "machines/cpc/raster.h"
+#include "machines/cpc/sound.h"
 #include "machines/cpc/tape_traps.h"
 
 namespace {
@@ -36,8 +37,7 @@ u8 keyboard_row() {
 
 // A program that plays music while the tape runs is not to be sped up, nor drowned by the tape.
 void notice_music() {
-    constexpr int SONG_FRAMES = 240;
-    tape_song = (audio_disabled & AUDIO_DISABLED_USER) || tape_delay ? 0 : SONG_FRAMES;
+    tape_song = (audio_disabled & AUDIO_DISABLED_USER) || tape_delay ? 0 : TAPE_SONG_FRAMES;
 }
 
 void port_a_send(u8 value) {
@@ -45,7 +45,7 @@ void port_a_send(u8 value) {
     if (psg_function() == PSG_SELECT) psg_index = value;
     if (psg_function() != PSG_WRITE) return;
     psg_table_sendto(psg_index, value);
-    if (psg_index <= PSG_VOLUME_C && psg_index != PSG_MIXER && value) notice_music();
+    if (audio_is_music(psg_index, value)) notice_music();
 }
 
 void port_c_send(u8 value) {

@@ -1,14 +1,8 @@
 #include "machines/cpc/tape_patterns.h"
 
+#include "machines/common/loader_registers.h"
+
 namespace {
-
-constexpr LoaderRegister B{&z80_bc, true}, C{&z80_bc, false}, D{&z80_de, true}, E{&z80_de, false};
-constexpr LoaderRegister H{&z80_hl, true}, L{&z80_hl, false};
-
-// The loops that keep the port's address in the other set of registers meet the trap with their own put away.
-constexpr LoaderRegister B2{&z80_bc2, true}, C2{&z80_bc2, false}, L2{&z80_hl2, false};
-
-constexpr LoaderLevel LOW{}, HIGH{.inverted = true};
 
 constexpr LoaderFeed feed(LoaderRegister bits, std::initializer_list<int> byte_loops,
                           FeedStyle style = FeedStyle::MARKER) {

@@ -19,12 +19,6 @@ std::string_view loading_command(std::string_view path) {
     return "run\"cas:\"\r";
 }
 
-// A cartridge would start before anything else.
-void restart_without_cartridge() {
-    cart_remove();
-    all_reset();
-}
-
 void start_disc() {
     disc_disabled = 0;
     restart_without_cartridge();
@@ -42,12 +36,14 @@ void suit_cartridge(std::string_view path) {
     if (path.ends_with('2') && type_id == TYPE_MSX) bios_switch(TYPE_MSX2);
 }
 
+} // namespace
+
 int any_load_autorun(const char* path, bool autorun) {
     if (video_table_load(path) == 0) {
         session_palette();
     } else if (cart_hotfix(path) == 0 || snap_load(path) == 0) {
         return 0;
-    } else if (disc_open(path, 0, !(disc_filemode & DISC_FILEMODE_READ_ONLY)) == 0) {
+    } else if (disc_open(path, 0, disc_opens_writable()) == 0) {
         if (autorun) start_disc();
     } else if (tape_open(path) == 0) {
         if (autorun) start_tape(path);
@@ -59,16 +55,6 @@ int any_load_autorun(const char* path, bool autorun) {
     } else {
         return 1;
     }
-    return 0;
-}
-
-} // namespace
-
-int any_load(const char* path, bool autorun) {
-    autorun_stop();
-    if (!path || !*path) return -1;
-    if (any_load_autorun(path, autorun)) return 1;
-    if (autorun) autorun_path.assign(path);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "framework/helpers/types.h"
+#include "machines/common/machine.h"
 
 // What is still to be typed. The user's keys and joystick are ignored meanwhile.
 inline std::string_view autorun_s;
@@ -15,6 +15,3 @@ inline bool autorun_is_typing() {
 
 // Takes the next character, of which there must be one.
 u8 autorun_next();
-
-// Ends the autorun wherever it is, and gives the user back the keyboard and the drives.
-void autorun_stop();

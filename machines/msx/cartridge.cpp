@@ -156,7 +156,7 @@ void sram_load(const char* image_path) {
 
 // An existing file is rewritten in place, so that a full disc cannot cost the games saved before.
 void sram_write_back() {
-    if (!cart_is_inserted() || !sram_cart || !sram_dirt) return;
+    if (!cart_inserted() || !sram_cart || !sram_dirt) return;
     FileWriter file(sram_path.c_str(), "r+b");
     if (!file.is_open()) file = FileWriter(sram_path.c_str());
     file.write(ByteView(sram).first((sram_mask + 1) * SRAM_BLOCK_SIZE));
@@ -212,7 +212,7 @@ void cart_remove() {
     sram_write_back();
     cart_head = CART_MAPPED;
     sram_dirt = sccplus_ready = false;
-    if (!cart_is_inserted()) return;
+    if (!cart_inserted()) return;
     cart = Bytes();
     cart_mask = 0;
     cart_reset();
@@ -220,7 +220,7 @@ void cart_remove() {
 }
 
 int cart_hotfix(const char* path) {
-    const std::optional<LoadedFile> file = cart_is_inserted() ? puff_load(path, LARGEST_FILE) : std::nullopt;
+    const std::optional<LoadedFile> file = cart_inserted() ? puff_load(path, LARGEST_FILE) : std::nullopt;
     if (!file) return 1;
     ByteReader patch(file->bytes);
     if (!patch.accept("PATCH")) return 1;

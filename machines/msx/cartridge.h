@@ -5,25 +5,24 @@
 #include <array>
 #include <string_view>
 
-#include "framework/helpers/session_string.h"
 #include "framework/helpers/types.h"
+#include "machines/common/cartridge.h"
 
 // ---- The image
 
 // Filled up and mirrored to a power of two of at least 64 KB; empty without a cartridge.
 inline Bytes cart;
-inline u32 cart_mask = 0;        // its size less one
-inline session_string cart_path; // the image last inserted
+inline u32 cart_mask = 0; // its size less one
 
 // Where the image sits: behind a mapper, or plainly from address 0x0000 or 0x4000 on.
 inline constexpr u8 CART_MAPPED = 0, CART_AT_0000 = 1, CART_AT_4000 = 2;
 inline u8 cart_head = CART_MAPPED;
 
-inline bool cart_is_inserted() {
+inline bool cart_inserted() {
     return !cart.empty();
 }
 inline bool cart_has_mapper() {
-    return cart_is_inserted() && cart_head == CART_MAPPED;
+    return cart_inserted() && cart_head == CART_MAPPED;
 }
 
 // The image has this text at this offset. Some cartridges can be told only by such a scrap of themselves.
@@ -32,10 +31,7 @@ bool cart_holds(std::size_t offset, std::string_view text);
 // Reads the list of known images from the program's folder.
 void cart_setup();
 
-// Both write the old cartridge's SRAM back and rebuild the memory map; resetting is up to the caller.
-// A refused image leaves the old cartridge in place.
-int cart_insert(const char* path);
-void cart_remove();
+// cart_insert and cart_remove both write the old cartridge's SRAM back and rebuild the memory map.
 
 // Applies an IPS patch to the image in memory. The records before a bad one stay applied.
 int cart_hotfix(const char* path);

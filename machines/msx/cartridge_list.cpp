@@ -5,9 +5,9 @@
 
 #include "framework/helpers/digits.h"
 #include "framework/helpers/file.h"
-#include "framework/helpers/scratch.h"
 #include "framework/helpers/utf8.h"
 #include "framework/packers/sha1.h"
+#include "machines/common/firmware.h"
 #include "machines/msx/cartridge.h"
 
 namespace {
@@ -40,8 +40,7 @@ void read_line(std::string_view line) {
 
 void cart_setup() {
     cart_sha1_list.clear();
-    session_string path = session_path;
-    const File file = path.append("dravik.sha") ? file_open(path.c_str(), "r") : nullptr;
+    const File file = file_open(rom_path("dravik.sha").c_str(), "r");
     if (!file) return;
     std::array<char, session_string::CAPACITY + 1> line;
     while (cart_sha1_list.size() < MOST_RECORDS && std::fgets(line.data(), line.size(), file.get()))

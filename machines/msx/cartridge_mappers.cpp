@@ -277,7 +277,7 @@ void cart_reset() {
 
 void cart_map() {
     mapper = fitted_mapper();
-    if (!cart_is_inserted()) return;
+    if (!cart_inserted()) return;
     map_plain_image();
     map_windows();
 }

@@ -1,9 +1,8 @@
-// The MSX's keys in the configuration file.
+// The MSX's keys in the configuration file. Those that every machine has follow them.
+#include "machines/common/config.h"
 #include "devices/playcity/playcity.h"
-#include "framework/framework.h"
 #include "framework/helpers/digits.h"
 #include "framework/video/palette_file.h"
-#include "machines/common/program.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/cmos.h"
 #include "machines/msx/keyboard.h"
@@ -36,18 +35,8 @@ constexpr ConfigKey KEYS[] = {
     config_path<bios_path>("bios"),
     config_path<cart_path>("cart"),
     config_path<palette_path>("rgbs"),
-    CONFIG_VJOY,
-    CONFIG_PALETTE,
-    CONFIG_CASETTE,
-    CONFIG_DEBUG,
 };
 
 } // namespace
 
-void session_configreadmore(std::string_view key, std::string_view value) {
-    config_read(KEYS, key, value);
-}
-
-void session_configwritemore(FileWriter& file) {
-    config_write(KEYS, file);
-}
+constinit const std::span<const ConfigKey> MACHINE_KEYS = KEYS;

@@ -52,8 +52,8 @@ void show_mapper() {
 
 void show_memory() {
     show_mapper();
-    debug_printf(1, VALUES, "PIO%c %02X:%02X:%02X:%02X", debug_sign(cart_is_inserted()), pio_port_a,
-                 pio_port_b, pio_port_c, pio_control);
+    debug_printf(1, VALUES, "PIO%c %02X:%02X:%02X:%02X", debug_sign(cart_inserted()), pio_port_a, pio_port_b,
+                 pio_port_c, pio_control);
     debug_printf(2, VALUES, "RAM%c %02X:%02X:%02X:%02X", ram_map ? '+' : '-', ram_cfg[0], ram_cfg[1],
                  ram_cfg[2], ram_cfg[3]);
 }

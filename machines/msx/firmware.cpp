@@ -4,9 +4,9 @@
 
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
-#include "framework/helpers/scratch.h"
 #include "framework/session/pacing.h"
 #include "framework/video/video_frame.h"
+#include "machines/common/firmware.h"
 #include "machines/common/machine.h"
 #include "machines/msx/ports.h"
 #include "machines/msx/raster.h"
@@ -16,9 +16,6 @@ namespace {
 
 // In the program's folder, by type_id.
 constexpr std::array bios_system{"msx.rom", "msx2.rom", "msx2p.rom"};
-
-constexpr u8 NO_GENERATION = 99;
-u8 old_type_id = NO_GENERATION; // that of the firmware in mem_rom
 
 // ---- The image: BIOS and BASIC, and up to three blocks more
 
@@ -71,33 +68,23 @@ void install(ByteView image) {
     video_wide_xlat();
 }
 
-std::optional<LoadedFile> read_default_firmware(u8 generation) {
-    session_string path = session_path;
-    if (!path.append(bios_system[generation])) return std::nullopt;
-    return puff_load(path.c_str(), LARGEST_SIZE);
-}
-
 } // namespace
 
-int bios_load(const char* path) {
+int bios_install(const char* path) {
     const std::optional<LoadedFile> file = puff_load(path, LARGEST_SIZE);
     if (const int error = check(file)) return error;
     install(file->bytes);
-    bios_path.assign(path);
     return 0;
 }
 
 int bios_reload() {
-    if (type_id == old_type_id) return 0;
-    const std::optional<LoadedFile> file = read_default_firmware(type_id);
-    if (const int error = check(file)) return error;
-    install(file->bytes);
-    return 0;
+    return type_id == old_type_id ? 0 : bios_install(rom_path(bios_system[type_id]).c_str());
 }
 
 int bios_switch(u8 generation) {
     if (generation != old_type_id) {
-        const std::optional<LoadedFile> file = read_default_firmware(generation);
+        const std::optional<LoadedFile> file =
+            puff_load(rom_path(bios_system[generation]).c_str(), LARGEST_SIZE);
         if (check(file) || file->bytes[BIOS_GENERATION] != generation) return 1;
         install(file->bytes);
     }

@@ -22,21 +22,24 @@ int slice_length() {
     return ((VDP_LINE_HALF_DOTS - video_pos_x) << multi_t) / VDP_HALF_DOTS_PER_TICK;
 }
 
-void show_status() {
+void show_joystick() {
     constexpr u8 ALL_LIT = 0xFF;
+    status_joystick_two_buttons(autorun_is_typing() ? ALL_LIT : joy_bit);
+}
+
+void show_status() {
     if (disc_disabled)
         status_drives_off();
     else
         diskette_show_status();
-
     status_tape(pio_motor_runs());
-    if (status_has_joystick()) status_joystick_two_buttons(autorun_is_typing() ? ALL_LIT : joy_bit);
+    if (status_has_joystick()) show_joystick();
     session_status();
 }
 
 void tape_frame_end() {
     tape_skipping = 0;
-    pio_tape_update();
+    pio_tape_output_update();
     if (std::exchange(tape_signal, 0)) session_dirty = true;
     program_tape_speedup(pio_motor_runs());
 }

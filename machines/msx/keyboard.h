@@ -2,14 +2,10 @@
 // The matrix itself is the session's kbd_bit.
 #pragma once
 
-#include <span>
-
-#include "framework/session/input.h"
+#include "machines/common/keyboard.h"
 
 // Up, down, left and right as in joy_bit, then the two triggers. A set bit is a closed switch.
 inline constexpr u8 JOY_TRIGGER_A = 0x10, JOY_TRIGGER_B = 0x20;
 inline u8 joy_bits = 0;
 
 inline bool joystick_bit = false; // setting: the joystick is in the second port
-
-extern const std::span<const KeyBinding> kbd_map_xlt;

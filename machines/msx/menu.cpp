@@ -4,7 +4,6 @@
 #include "framework/session/menu_lines.h"
 #include "framework/session/session.h"
 #include "framework/ui/menu_text.h"
-#include "machines/common/commands.h"
 #include "machines/common/machine.h"
 #include "machines/common/palette_commands.h"
 #include "machines/common/sound_commands.h"
@@ -25,7 +24,6 @@ constexpr std::string_view MENU_LINES_DISCS = "0x8700 Insert disc into A:..\tF7\
                                               "0xC701 Create disc in B:..\n"
                                               "0x0700 Remove disc from A:\tCtrl-F7\n"
                                               "0x4700 Remove disc from B:\tCtrl-Shift-F7\n";
-constexpr std::string_view MENU_LINES_TAPE_DECK = "0x4801 Flip tape polarity\n";
 constexpr std::string_view MENU_LINES_CARTRIDGE = "0xC500 Insert cartridge..\tShift-F5\n"
                                                   "0x4500 Remove cartridge\tCtrl-Shift-F5\n"
                                                   "0x0510 Patch cartridge..\n";
@@ -65,7 +63,7 @@ constexpr std::string_view MENU_LINES_DEVICES = "0x4400 Flip joystick ports\tCtr
 
 constexpr MenuText MENU_TEXT = {
     // clang-format off
-    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISCS, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
+    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DISCS, "=\n", MENU_LINES_TAPE, MENU_LINE_TAPE_POLARITY,
         "=\n", MENU_LINES_CARTRIDGE, MENU_LINES_EXIT,
     "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
     "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_SPRITES, "=\n", MENU_LINES_CPU_CLOCK,
@@ -78,21 +76,11 @@ static_assert(session_menu_fits(MENU_TEXT));
 // ---- The cartridge
 
 void insert_cartridge() {
-    const char* path = puff_session_filedialog(cart_path.c_str(), "*.mx1;*.mx2;*.rom", "Insert cartridge");
-    if (!path) return;
-    if (cart_insert(path))
-        session_error("Cannot insert cartridge!");
-    else
-        all_reset();
-}
-
-void remove_cartridge() {
-    cart_remove();
-    all_reset();
+    command_insert_cartridge("*.mx1;*.mx2;*.rom", "Insert cartridge");
 }
 
 void patch_cartridge() {
-    if (!cart_is_inserted()) return;
+    if (!cart_inserted()) return;
     const char* path = puff_session_filedialog(cart_path.c_str(), "*.ips", "Patch cartridge");
     if (path && cart_hotfix(path)) session_error("Cannot patch cartridge!");
 }
@@ -105,7 +93,7 @@ void choose_mapper(int mapper) {
 
 // ---- The rest of the hardware
 
-void choose_ram(int configuration) {
+void choose_ram_size(int configuration) {
     ram_setcfg(configuration);
     mmu_update();
 }
@@ -125,11 +113,11 @@ void toggle_illegal_sprites() {
 
 constexpr MenuCommand COMMANDS[] = {
     {MENU_PLAY_TAPE, [] {}}, // the machine works the motor itself, and this key must not remove the tape
-    {MENU_INSERT_CARTRIDGE, insert_cartridge, cart_is_inserted},
-    {MENU_REMOVE_CARTRIDGE, remove_cartridge},
+    {MENU_INSERT_CARTRIDGE, insert_cartridge, cart_inserted},
+    {MENU_REMOVE_CARTRIDGE, restart_without_cartridge},
     {MENU_PATCH_CARTRIDGE, patch_cartridge},
 
-    {MENU_RAM, RAM_CONFIGURATIONS, choose_ram, ram_getcfg},
+    {MENU_RAM_SIZE, RAM_CONFIGURATIONS, choose_ram_size, ram_getcfg},
     {MENU_MAPPER, CART_TYPES, choose_mapper, [] { return int(cart_id); }},
     {MENU_MSX_MUSIC, toggle_msx_music, [] { return opll_internal; }},
     playcity_command(MENU_SECOND_PSG),

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/helpers/file.h"
-#include "framework/helpers/scratch.h"
-#include "framework/helpers/stream.h"
+#include "machines/common/firmware.h"
 #include "machines/msx/opll.h"
 
 namespace {
@@ -15,26 +13,18 @@ using namespace std::string_view_literals;
 constexpr std::string_view MUSIC_HEADER = "AB\x10\x40\0\0\0\0\0\0\0\0\0\0\0\0\xC9/DUMMY/APRLOPLL"sv;
 constexpr u8 RET = 0xC9;
 
-// Returns whether there is such a file.
-bool rom_load(const char* name, ByteSpan rom) {
-    session_string path = session_path;
-    const File file = path.append(name) ? file_open(path.c_str(), "rb") : nullptr;
-    if (file) fread1(rom, file.get());
-    return file != nullptr;
-}
-
 } // namespace
 
 void ioctl_setup() {
     opll_setup();
 
     kanji_rom.fill(0xFF);
-    if (!rom_load("msxjis2.rom", kanji_rom)) rom_load("msxjis1.rom", kanji_rom);
+    if (rom_load("msxjis2.rom", kanji_rom) == RomFile::MISSING) rom_load("msxjis1.rom", kanji_rom);
 
     disc_rom.fill(0xFF);
     rom_load("msxdisk.rom", ByteSpan(disc_rom).first(16 * KB));
 
-    if (rom_load("msxmusic.rom", opll_rom)) return;
+    if (rom_load("msxmusic.rom", opll_rom) != RomFile::MISSING) return;
     opll_rom.fill(RET);
     std::ranges::copy(MUSIC_HEADER, opll_rom.begin());
 }

@@ -63,7 +63,7 @@ bool pio_answers(u8 port) {
 
 void pio_send_c(u8 value) {
     if ((std::exchange(pio_port_c, value) ^ value) & PIO_CLICK) keyclick_send(value & PIO_CLICK);
-    pio_tape_update();
+    pio_tape_output_update();
 }
 
 void pio_send_control(u8 value) {
@@ -146,7 +146,7 @@ u8 warm_start_recv() {
 
 } // namespace
 
-void pio_tape_update() {
+void pio_tape_output_update() {
     tape_output = pio_port_c & PIO_TAPE_OUTPUT && tape_is_recording();
 }
 
@@ -228,10 +228,6 @@ void z80_sync(int time) {
 
     const int real_time = multi_scale(time);
     if (real_time <= 0) return;
-    audio_queue += real_time;
-    if (audio_dirty && audio_required) {
-        audio_main(std::exchange(audio_queue, 0));
-        audio_dirty = false;
-    }
+    audio_advance(real_time);
     video_main(real_time);
 }

@@ -15,7 +15,7 @@ inline bool pio_motor_runs() {
 }
 
 // Passes port C's cassette output on to the tape, if one is being recorded.
-void pio_tape_update();
+void pio_tape_output_update();
 
 void pio_reset();
 

@@ -87,7 +87,7 @@ void write_chunks(FileWriter& file) {
 
 // A mapper's banks mean nothing without its cartridge, which we take to be the last one used.
 void recall_cartridge() {
-    if (cart_is_inserted() || std::ranges::all_of(cart_bank, [](u32 bank) { return bank == 0; })) return;
+    if (cart_inserted() || std::ranges::all_of(cart_bank, [](u32 bank) { return bank == 0; })) return;
     if (cart_insert(cart_path.c_str())) cart_bank = {};
 }
 

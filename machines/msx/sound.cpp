@@ -2,15 +2,12 @@
 
 #include <utility>
 
-#include "devices/playcity/playcity.h"
 #include "devices/tape/tape.h"
-#include "framework/session/pacing.h"
 #include "machines/msx/opll.h"
 #include "machines/msx/scc.h"
 
 namespace {
 
-constexpr int TAPE_LEVEL = 4096;
 constexpr int DAC_SILENCE = 128;
 
 } // namespace

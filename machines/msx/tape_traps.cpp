@@ -3,12 +3,9 @@
 #include "cpu/z80/z80_machine.h"
 #include "devices/tape/player.h"
 #include "devices/tape/tape.h"
+#include "machines/common/loader_registers.h"
 
 namespace {
-
-constexpr LoaderRegister B{&z80_bc, true}, C{&z80_bc, false};
-constexpr LoaderRegister D{&z80_de, true}, E{&z80_de, false};
-constexpr LoaderRegister H{&z80_hl, true}, L{&z80_hl, false};
 
 // ---- The loops that make bytes, examined at the address to which the edge routine will return
 
@@ -40,7 +37,6 @@ struct TapeLoader {
 };
 
 constexpr int LOADER_EDGE_COUNT = 1;
-constexpr LoaderLevel LOW{}, HIGH{.inverted = true};
 
 // clang-format off
 constexpr std::array<TapeLoader, 14> TAPE_LOADERS{{

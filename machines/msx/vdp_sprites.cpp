@@ -5,6 +5,7 @@
 
 #include "framework/helpers/byte_order.h"
 #include "framework/helpers/integers.h"
+#include "machines/common/doubled_bits.h"
 #include "machines/msx/vdp.h"
 #include "machines/msx/vdp_colours.h"
 #include "machines/msx/vdp_display.h"
@@ -12,8 +13,8 @@
 namespace {
 
 constexpr int ENTRY_SIZE = 4;
-constexpr int COLOUR_ROWS = 16;       // in sprite mode 2, each sprite's bytes of the colour table
-constexpr int RIGHT_HALF = 16;        // in a big pattern
+constexpr int COLOUR_ROWS = 16;        // in sprite mode 2, each sprite's bytes of the colour table
+constexpr int RIGHT_HALF = 16;         // in a big pattern
 constexpr u8 END_1 = 208, END_2 = 216; // the Y that ends the list in each sprite mode
 constexpr u8 COLOUR_EARLY_CLOCK = 0x80, COLOUR_MERGES = 0x40;
 
@@ -48,20 +49,14 @@ struct Shape {
     }
 };
 
-// Every byte with each of its bits twice.
-constexpr auto MAGNIFIED = [] {
-    std::array<u16, 256> table{};
-    for (unsigned i = 1; i < table.size(); ++i) table[i] = u16(table[i >> 1] << 2 | (i & 1) * 3);
-    return table;
-}();
-
 bool in_sprite_mode_1() {
     return vdp_memtype == VdpMemory::CLASSIC;
 }
 
 Shape shape_of(const Fetched& sprite) {
     u32 dots = sprite.pattern;
-    if (vdp_table[VDP_MODE1] & R1_MAGNIFY) dots = MAGNIFIED[dots & 0xFF] | u32(MAGNIFIED[dots >> 8]) << 16;
+    if (vdp_table[VDP_MODE1] & R1_MAGNIFY)
+        dots = DOUBLED_BITS[dots & 0xFF] | u32(DOUBLED_BITS[dots >> 8]) << 16;
     return {dots, sprite.colour & COLOUR_EARLY_CLOCK ? sprite.x : sprite.x + MARGIN};
 }
 

@@ -130,8 +130,9 @@ void start_trdos_disc() {
     autorun_start();
 }
 
+} // namespace
+
 int any_load_autorun(const char* path, bool autorun) {
-    const bool canwrite = !(disc_filemode & DISC_FILEMODE_READ_ONLY);
     if (snap_load(path) == 0) return 0;
 
     if (dandanator_load(path) == 0) {
@@ -141,23 +142,13 @@ int any_load_autorun(const char* path, bool autorun) {
         all_reset();
     } else if (tape_open(path) == 0) {
         if (autorun) start_tape();
-    } else if (disc_open(path, 0, canwrite) == 0) {
+    } else if (disc_open(path, 0, disc_opens_writable()) == 0) {
         if (autorun) start_plus3_disc();
-    } else if (trdos_open(path, 0, canwrite) == 0) {
+    } else if (trdos_open(path, 0, disc_opens_writable()) == 0) {
         if (autorun) start_trdos_disc();
     } else {
         return 1;
     }
-    return 0;
-}
-
-} // namespace
-
-int any_load(const char* path, bool autorun) {
-    autorun_stop();
-    if (!path || !*path) return -1;
-    if (any_load_autorun(path, autorun)) return 1;
-    if (autorun) autorun_path.assign(path);
     return 0;
 }
 

@@ -2,7 +2,7 @@
 // into BASIC's edit line and ENTER is pressed. any_load sets this going.
 #pragma once
 
-#include "framework/helpers/types.h"
+#include "machines/common/machine.h"
 
 // What is due when the wait is over. The user's keys are ignored until all is done.
 enum AutorunMode : u8 { AUTORUN_IDLE, AUTORUN_TYPE, AUTORUN_PRESS_ENTER, AUTORUN_RELEASE_ENTER };
@@ -12,6 +12,3 @@ inline u8 autorun_k = 0; // the keyboard row of ENTER meanwhile
 
 // Once a frame.
 void autorun_frame();
-
-// Ends the autorun wherever it is, and gives the user back the keyboard and the drives.
-void autorun_stop();

@@ -1,8 +1,7 @@
-// The Spectrum's keys in the configuration file.
+// The Spectrum's keys in the configuration file. Those that every machine has follow them.
+#include "machines/common/config.h"
 #include "devices/dandanator/card.h"
 #include "devices/playcity/playcity.h"
-#include "framework/framework.h"
-#include "machines/common/program.h"
 #include "machines/zx/keyboard.h"
 #include "machines/zx/palette.h"
 #include "machines/zx/raster.h"
@@ -33,18 +32,8 @@ constexpr ConfigKey KEYS[] = {
     {"disc", read_disc_path, write_disc_path},
     config_path<bios_path>("bios"),
     config_path<dandanator_path>("cart"),
-    CONFIG_VJOY,
-    CONFIG_PALETTE,
-    CONFIG_CASETTE,
-    CONFIG_DEBUG,
 };
 
 } // namespace
 
-void session_configreadmore(std::string_view key, std::string_view value) {
-    config_read(KEYS, key, value);
-}
-
-void session_configwritemore(FileWriter& file) {
-    config_write(KEYS, file);
-}
+constinit const std::span<const ConfigKey> MACHINE_KEYS = KEYS;

@@ -3,7 +3,7 @@
 
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_order.h"
-#include "framework/helpers/scratch.h"
+#include "machines/common/firmware.h"
 #include "machines/common/machine.h"
 #include "machines/zx/memory.h"
 
@@ -11,9 +11,6 @@ namespace {
 
 // In the program's folder, by type_id.
 constexpr std::array bios_system{"spectrum.rom", "spec128k.rom", "spec-p-2.rom", "spec-p-3.rom"};
-
-constexpr u8 NO_MODEL = 99;
-u8 old_type_id = NO_MODEL; // the model whose firmware is in mem_rom
 
 // Every firmware ends with the 48K BASIC, which has OUT (0xFE),A; SCF; RET among its tape routines.
 bool is_firmware(const LoadedFile& file) {
@@ -32,7 +29,9 @@ u8 model_of(ByteView image) {
     return image[MAKER_OFFSET] == 'A' ? TYPE_PLUS2 : TYPE_128K;
 }
 
-int install_firmware(const char* path) {
+} // namespace
+
+int bios_install(const char* path) {
     const std::optional<LoadedFile> file = puff_load(path, mem_rom.size());
     if (!file || !is_firmware(*file)) return 1;
     for (std::size_t offset = 0; offset < mem_rom.size(); offset += file->bytes.size())
@@ -41,17 +40,7 @@ int install_firmware(const char* path) {
     return 0;
 }
 
-} // namespace
-
-int bios_load(const char* path) {
-    if (install_firmware(path)) return 1;
-    bios_path.assign(path);
-    return 0;
-}
-
 int bios_reload() {
     if (type_id == old_type_id) return 0;
-    session_string path = session_path;
-    if (type_id >= bios_system.size() || !path.append(bios_system[type_id])) return 1;
-    return install_firmware(path.c_str());
+    return type_id < bios_system.size() ? bios_install(rom_path(bios_system[type_id]).c_str()) : 1;
 }

@@ -25,22 +25,20 @@ int slice_length() {
     return steps * ULA_STEP << multi_t;
 }
 
+void show_joystick() {
+    if (autorun_m != AUTORUN_IDLE) return status_autorun();
+    status_joystick_one_button(joy_bit);
+}
+
 void show_status() {
     if (disc_disabled)
         status_drives_off();
     else if (type_id == TYPE_PLUS3)
-        dsk_status();
+        dsk_show_status();
     else
         diskette_show_status();
-
     status_tape(tape_enabled != 0);
-
-    if (status_has_joystick()) {
-        if (autorun_m == AUTORUN_IDLE)
-            status_joystick_one_button(joy_bit);
-        else
-            status_autorun();
-    }
+    if (status_has_joystick()) show_joystick();
     session_status();
 }
 

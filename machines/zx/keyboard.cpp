@@ -49,19 +49,7 @@ consteval u8 shifted(Key shift, Key key) {
 }
 
 // clang-format off
-constexpr KeyBinding KEYS[] = {
-    {SDL_SCANCODE_1, KEY_1}, {SDL_SCANCODE_2, KEY_2}, {SDL_SCANCODE_3, KEY_3}, {SDL_SCANCODE_4, KEY_4},
-    {SDL_SCANCODE_5, KEY_5}, {SDL_SCANCODE_6, KEY_6}, {SDL_SCANCODE_7, KEY_7}, {SDL_SCANCODE_8, KEY_8},
-    {SDL_SCANCODE_9, KEY_9}, {SDL_SCANCODE_0, KEY_0},
-
-    {SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_B, KEY_B}, {SDL_SCANCODE_C, KEY_C}, {SDL_SCANCODE_D, KEY_D},
-    {SDL_SCANCODE_E, KEY_E}, {SDL_SCANCODE_F, KEY_F}, {SDL_SCANCODE_G, KEY_G}, {SDL_SCANCODE_H, KEY_H},
-    {SDL_SCANCODE_I, KEY_I}, {SDL_SCANCODE_J, KEY_J}, {SDL_SCANCODE_K, KEY_K}, {SDL_SCANCODE_L, KEY_L},
-    {SDL_SCANCODE_M, KEY_M}, {SDL_SCANCODE_N, KEY_N}, {SDL_SCANCODE_O, KEY_O}, {SDL_SCANCODE_P, KEY_P},
-    {SDL_SCANCODE_Q, KEY_Q}, {SDL_SCANCODE_R, KEY_R}, {SDL_SCANCODE_S, KEY_S}, {SDL_SCANCODE_T, KEY_T},
-    {SDL_SCANCODE_U, KEY_U}, {SDL_SCANCODE_V, KEY_V}, {SDL_SCANCODE_W, KEY_W}, {SDL_SCANCODE_X, KEY_X},
-    {SDL_SCANCODE_Y, KEY_Y}, {SDL_SCANCODE_Z, KEY_Z},
-
+constexpr KeyBinding OTHER_KEYS[] = {
     {SDL_SCANCODE_RETURN, ENTER},       {SDL_SCANCODE_SPACE, SPACE},
     {SDL_SCANCODE_LSHIFT, CAPS_SHIFT},  {SDL_SCANCODE_RSHIFT, CAPS_SHIFT},
     {SDL_SCANCODE_LCTRL, SYMBOL_SHIFT}, {SDL_SCANCODE_RCTRL, SYMBOL_SHIFT},
@@ -88,6 +76,8 @@ constexpr KeyBinding KEYS[] = {
     {SDL_SCANCODE_KP_PERIOD,      shifted(SYMBOL_SHIFT, KEY_M)},
 };
 // clang-format on
+
+constexpr auto KEYS = kbd_with_letters_and_digits<Key>(OTHER_KEYS);
 
 // Up, down, left and right; all four buttons fire.
 constexpr std::array<u8, 8> joystick(Key up, Key down, Key left, Key right, Key fire) {
@@ -121,7 +111,7 @@ void session_kbjoy() {
     for (const auto [shift, row] : SHIFTED_ROWS) {
         const u8 keys = held[index++];
         kbd_bits[row] |= keys;
-        if (keys) kbd_bits[row_of(shift)] |= bit_of(shift);
+        if (keys) kbd_press(kbd_bits, shift);
     }
 }
 

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <array>
-#include <span>
 
-#include "framework/session/input.h"
+#include "machines/common/keyboard.h"
 
 // A set bit is a pressed key. The row after the keyboard's is the Kempston port.
 inline constexpr int KBD_ROWS = 8, KBD_ROW_KEMPSTON = KBD_ROWS;
@@ -27,8 +26,6 @@ enum JoystickType : u8 {
 inline JoystickType joy1_type = JOYSTICK_SINCLAIR_1;
 
 inline bool litegun = false; // the mouse is a Gunstick
-
-extern const std::span<const KeyBinding> kbd_map_xlt;
 
 // One row as the machine sees it: the autorun and the Gunstick come before the user's keys.
 u8 autorun_kbd_bit(int row);

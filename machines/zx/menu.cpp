@@ -19,8 +19,6 @@ namespace {
 
 // ---- The text
 
-constexpr std::string_view MENU_LINES_TAPE_DECK = "0x4800 Play tape\tCtrl-Shift-F8\n"
-                                                  "0x4801 Flip tape polarity\n";
 constexpr std::string_view MENU_LINES_HARDWARE = "0xC600 Pentagon timings\tShift-F6\n"
                                                  "0x8513 ULAplus hi-colour\n"
                                                  "0x8512 ULA Issue-2 type\n"
@@ -46,8 +44,8 @@ constexpr std::string_view MENU_LINES_DEVICES = "0x851F Strict snapshots\n"
 
 constexpr MenuText MENU_TEXT = {
     // clang-format off
-    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DSK, "=\n", MENU_LINES_TAPE, MENU_LINES_TAPE_DECK,
-        "=\n", MENU_LINES_DANDANATOR, MENU_LINES_EXIT,
+    "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DSK, "=\n", MENU_LINES_TAPE, MENU_LINE_PLAY_TAPE,
+        MENU_LINE_TAPE_POLARITY, "=\n", MENU_LINES_DANDANATOR, MENU_LINES_EXIT,
     "Edit\n", MENU_LINES_FIRMWARE, MENU_LINES_PAUSE, "=\n", MENU_LINES_HARDWARE,
     "Settings\n", MENU_LINES_SPEED, "=\n", MENU_LINES_CPU_CLOCK, "=\n", MENU_LINES_JOYSTICK,
         "=\n", MENU_LINES_DEVICES, MENU_LINES_MEDIA_SETTINGS,

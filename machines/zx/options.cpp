@@ -1,5 +1,4 @@
-#include "machines/zx/options.h"
-
+// The Spectrum's own command-line options. Those of the session and of the devices are added to them.
 #include "machines/common/program.h"
 #include "machines/zx/keyboard.h"
 #include "machines/zx/ula.h"

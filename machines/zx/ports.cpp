@@ -196,11 +196,7 @@ void z80_sync(int time) {
 
     const int ula_time = multi_scale(time);
     if (ula_time <= 0) return;
-    audio_queue += ula_time;
-    if (audio_dirty && audio_required) {
-        audio_main(std::exchange(audio_queue, 0));
-        audio_dirty = false;
-    }
+    audio_advance(ula_time);
     video_main(ula_time);
 }
 

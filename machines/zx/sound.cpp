@@ -3,10 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "devices/playcity/playcity.h"
 #include "devices/tape/tape.h"
-#include "framework/audio/audio_output.h"
-#include "framework/session/pacing.h"
 #include "machines/zx/printers.h"
 #include "machines/zx/ula.h"
 
@@ -14,22 +11,15 @@ namespace {
 
 // The speaker hears both of the ULA's outputs: neither, MIC, its own, both.
 constexpr int BEEPER_LEVELS[] = {0, 1024, 10240, PSG_FULL_SCALE};
-constexpr int TAPE_LEVEL = 4096;
 
 constexpr int COVOX_SILENCE = 128;
 constexpr int PSG_SCALE_BESIDE_COVOX = 7281; // two thirds, to leave it room
 
 constexpr u8 TURBOSOUND_FIRST = 0xFE, TURBOSOUND_SECOND = 0xFF; // in place of a register's number
-constexpr int SONG_FRAMES = 240;
 
 int beeper_outputs = 0; // those last heard, as an index into BEEPER_LEVELS
 
 std::optional<bool> covox_was_in_use; // in the frame before
-
-// A tone, the noise or a volume: a loader that sets these is playing a tune.
-bool makes_music(int index, u8 value) {
-    return value != 0 && index <= PSG_VOLUME_C && index != PSG_MIXER;
-}
 
 void share_loudness() {
     const bool in_use = dac_extra != 0;
@@ -69,8 +59,8 @@ void ay_send(u8 value) {
     }
     if (rs232_selected() && rs232_send(value)) return;
     psg_table_sendto(psg_index, value);
-    if (makes_music(psg_index, value))
-        tape_song = tape_enabled && !(audio_disabled & AUDIO_DISABLED_USER) ? SONG_FRAMES : 0;
+    if (audio_is_music(psg_index, value))
+        tape_song = tape_enabled && !(audio_disabled & AUDIO_DISABLED_USER) ? TAPE_SONG_FRAMES : 0;
 }
 
 u8 ay_recv() {
@@ -83,12 +73,7 @@ void audio_main(int time) {
 }
 
 void sound_frame_end() {
-    if (audio_required) {
-        // The AY moves in whole steps, so even a whole frame of time can leave it one sample short.
-        while (audio_pos_z < AUDIO_LENGTH_Z) audio_main(TICKS_PER_FRAME);
-        if (!playcity_disabled) playcity_main(audio_frame.data(), AUDIO_LENGTH_Z);
-        session_finishaudio(audio_surround);
-    }
+    if (audio_required) audio_complete_stereo();
     audio_queue = 0;
     share_loudness();
     dac_frame_end();
@@ -96,9 +81,8 @@ void sound_frame_end() {
 
 // The AY-Melodik has channel C in the middle; the machines' own wiring has B there.
 void sound_stereo_update() {
-    const auto [left, middle, right] = audio_stereos[audio_surround ? 0 : audio_mixmode];
-    const auto weights = [](int pan) { return PsgWeights{PSG_CENTRE + pan, PSG_CENTRE - pan}; };
-    psg_stereo = {weights(left), weights(right), weights(middle)};
+    const auto [left, middle, right] = sound_pans();
+    psg_stereo = {audio_weights(left), audio_weights(right), audio_weights(middle)};
     if (psg_disabled) std::swap(psg_stereo[1], psg_stereo[2]);
     playcity_stereo[0] = psg_stereo;
 }

@@ -2,8 +2,7 @@
 // with the AY chip and with the second one of the Turbosound.
 #pragma once
 
-#include "framework/helpers/types.h"
-#include "machines/common/dac.h"
+#include "machines/common/psg_sound.h"
 
 // ---- Settings
 
@@ -20,16 +19,3 @@ void covox_send(u8 sample);
 void ay_select(u8 value);
 void ay_send(u8 value);
 u8 ay_recv();
-
-// ---- Rendering
-
-inline int audio_queue = 0; // T-states not yet rendered
-
-// Renders some more T-states at the present level.
-void audio_main(int time);
-
-// Completes the frame's samples, and lets the level sink back when it is left alone.
-void sound_frame_end();
-
-// Places the channels of both chips as the settings ask.
-void sound_stereo_update();

@@ -1,13 +1,8 @@
 #include "machines/zx/tape_patterns.h"
 
+#include "machines/common/loader_registers.h"
+
 namespace {
-
-constexpr LoaderRegister B{&z80_bc, true}, C{&z80_bc, false};
-constexpr LoaderRegister D{&z80_de, true}, E{&z80_de, false};
-constexpr LoaderRegister H{&z80_hl, true}, L{&z80_hl, false};
-constexpr LoaderRegister ALTERNATE_L{&z80_hl2, false};
-
-constexpr LoaderLevel LOW{}, HIGH{.inverted = true};
 
 constexpr LoaderFeed feed(LoaderRegister bits, std::initializer_list<int> byte_loops,
                           FeedStyle style = FeedStyle::LEFT) {
@@ -73,7 +68,7 @@ constexpr std::array<TapeLoader, TAPE_LOADER_KINDS> TAPE_LOADERS{{
      HIGH, L, +1, 29, {feed(C, {12})}},
     // 18: LD A,n; IN A,($FE); XOR C; AND $40; JR NZ,edge; DEC B; JR NZ,loop
     {fasttape_code(-4, ".. .. .. .. A9 E6 40 20 04 05 20 F4"),
-     {C, 6}, B, -1, 52, {feed(ALTERNATE_L, {13}, FeedStyle::COUNTS_DOWN)}},
+     {C, 6}, B, -1, 52, {feed(L2, {13}, FeedStyle::COUNTS_DOWN)}},
     // 19: LD A,B; ADD A,2; LD B,A; JR C,out; IN A,(C); XOR L; AND $40; JR NZ,loop
     {.code = fasttape_code(-8, "78 C6 02 47 38 .. .. .. AD E6 40 20 F3"),
      .level = {L, 6, true}, .counter = B, .increment = +2, .cost = 57, .fetches = 9},

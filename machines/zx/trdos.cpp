@@ -8,8 +8,7 @@
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/file.h"
-#include "framework/helpers/scratch.h"
-#include "framework/helpers/stream.h"
+#include "machines/common/firmware.h"
 #include "machines/zx/memory.h"
 
 namespace {
@@ -82,9 +81,7 @@ bool is_trd(ByteView image) {
 } // namespace
 
 int trdos_load(const char* name) {
-    session_string path = session_path;
-    const File file = path.append(name) ? file_open(path.c_str(), "rb") : nullptr;
-    if (file && fread1(trdos_rom, file.get()) == trdos_rom.size() && std::fgetc(file.get()) == EOF) return 0;
+    if (rom_load(name, trdos_rom) == RomFile::FITS) return 0;
     trdos_rom[0] = 0;
     return 1;
 }

@@ -219,7 +219,7 @@ TEST_F(Sid, ThreeChipsSoundFromMiddleLeftAndRight) {
           {SID_EXTRAS_DE00_DF00, 0xDE00, 0xDF00}}) {
         sid_extras = layout;
         sid_all_reset();
-        sid_stereo_setup();
+        sound_stereo_update();
         const std::array chips{SID, second, third};
         for (int chip = 0; chip < 3; ++chip) {
             play(chips[chip], NOTES[chip], TRIANGLE | GATE);
@@ -238,7 +238,7 @@ TEST_F(Sid, ThreeChipsSoundFromMiddleLeftAndRight) {
 TEST_F(Sid, SurvivesRandomWritesWithoutOverrunningTheFrame) {
     sid_extras = SID_EXTRAS_D420_D440;
     sid_samples = true;
-    sid_stereo_setup();
+    sound_stereo_update();
     std::mt19937 random(1);
     for (int frame = 0; frame < 100; ++frame) {
         for (int write = 0; write < 1000; ++write) {

@@ -38,7 +38,7 @@ TEST_F(Autorun, ATapeGetsTheCommandThatItsNameAsksFor) {
     for (const auto& [name, command] : cases) {
         ASSERT_EQ(open(make_cartridge()), 0);
         ASSERT_EQ(open(make_tape(name)), 0);
-        EXPECT_FALSE(cart_is_inserted());
+        EXPECT_FALSE(cart_inserted());
         EXPECT_EQ(disc_disabled, DISC_DISABLED_AUTORUN);
         EXPECT_EQ(autorun_path.view(), folder.path(name));
 
@@ -62,12 +62,12 @@ TEST_F(Autorun, WithoutItDiscsAndTapesAreOnlyInserted) {
     mark();
     EXPECT_EQ(open(make_tape("a.cas"), false), 0);
     EXPECT_EQ(open(make_disc(), false), 0);
-    EXPECT_TRUE(tape_is_playing() && diskette_present(0) && cart_is_inserted());
+    EXPECT_TRUE(tape_is_playing() && diskette_present(0) && cart_inserted());
     EXPECT_FALSE(was_reset() || autorun_is_typing());
 
     EXPECT_EQ(open(make_disc()), 0);
     EXPECT_TRUE(was_reset());
-    EXPECT_FALSE(cart_is_inserted() || disc_disabled || diskette_canwrite[0]);
+    EXPECT_FALSE(cart_inserted() || disc_disabled || diskette_canwrite[0]);
 }
 
 TEST_F(Autorun, PalettesAndPatchesChangeTheRunningMachineAndFirmwareRestartsIt) {
@@ -83,14 +83,14 @@ TEST_F(Autorun, PalettesAndPatchesChangeTheRunningMachineAndFirmwareRestartsIt) 
 
     EXPECT_EQ(open(folder.write("b.rom", msx_own_firmware(TYPE_MSX))), 0);
     EXPECT_EQ(type_id, TYPE_MSX);
-    EXPECT_TRUE(was_reset() && !cart_is_inserted());
+    EXPECT_TRUE(was_reset() && !cart_inserted());
 }
 
 TEST_F(Autorun, ACartridgeForTheMsx2GetsOneIfThereIsFirmware) {
     power_on(TYPE_MSX);
     EXPECT_EQ(open(make_cartridge("a.mx2")), 0);
     EXPECT_EQ(type_id, TYPE_MSX);
-    EXPECT_TRUE(cart_is_inserted());
+    EXPECT_TRUE(cart_inserted());
 
     folder.write("msx2.rom", msx_own_firmware(TYPE_MSX2));
     open(make_cartridge("a.mx1"));
