@@ -51,3 +51,9 @@ int dandanator_load(const char* path);
 void dandanator_update();
 
 void dandanator_reset();
+
+// A snapshot has set the latch, but does not hold the card: inserts the last one again if there is none.
+inline void dandanator_recall() {
+    if (!mem_dandanator && !dandanator_path.empty() && dandanator_load(dandanator_path.c_str()))
+        dandanator_reset();
+}

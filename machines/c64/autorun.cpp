@@ -1,3 +1,4 @@
+// Which loader takes a file, and the steps that then start it.
 #include "machines/c64/autorun.h"
 
 #include <algorithm>

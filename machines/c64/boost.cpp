@@ -1,3 +1,4 @@
+// The traps in the KERNAL, each with the opcode that it expects to find.
 #include "machines/c64/boost.h"
 
 #include "cpu/m65xx/m6510.h"

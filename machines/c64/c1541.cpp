@@ -1,3 +1,4 @@
+// The drive's address space and its clock, and the three lines of the serial bus.
 #include "machines/c64/c1541.h"
 
 #include "framework/state.h"

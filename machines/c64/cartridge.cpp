@@ -1,7 +1,9 @@
+// Reading a CRT file, and each kind's way of switching banks.
 #include "machines/c64/cartridge.h"
 
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
+#include "machines/c64/kernal.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ using Header = std::array<u8, 32>;
 
 // It loads at $0801, and its first line links to another.
 bool is_basic_program(const Header& header) {
-    return mgetii(header) == 0x0801 && mgetii(header, 2) != 0;
+    return mgetii(header) == BASIC_PROGRAM && mgetii(header, 2) != 0;
 }
 
 // A chip of 16 KB at $8000 fills both halves of its bank.
@@ -66,8 +68,7 @@ int cart_insert(const char* path) {
         cart_type = i8(header[HEADER_TYPE] & 0x7F);
         cart_boot = boot_mode(header);
         file.seek(mgetmmmm(header, HEADER_LENGTH));
-        while (load_chip(file)) {
-        }
+        while (load_chip(file)) continue;
     } else if (is_basic_program(header)) {
         cart_remove();
     } else {

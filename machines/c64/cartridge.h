@@ -5,7 +5,7 @@
 #include "machines/c64/memory.h"
 #include "machines/common/cartridge.h"
 
-// A program leaves the port empty.
+// Not after a program, which leaves the port empty.
 inline bool cart_inserted() {
     return !cart.empty();
 }

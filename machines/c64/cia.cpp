@@ -1,3 +1,4 @@
+// A CIA's timers, serial register, clock and ports. The timers are stepped only when something is due.
 #include "machines/c64/cia.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ void queue_serial_byte(int n) {
 }
 
 // ---- Timers
+
+std::array<bool, CIA_COUNT> cia_minor_a, cia_minor_b; // the timer counts cycles
+std::array<bool, CIA_COUNT> cia_major_b;              // timer B counts timer A's underflows
 
 struct Timer {
     int chip;

@@ -16,7 +16,7 @@ constexpr std::span<u8, CIA_REGISTERS> cia_table(int n) {
     return std::span<u8, CIA_REGISTERS>(mem_i_o.data() + MEM_I_O_CIA + 0x100 * n, CIA_REGISTERS);
 }
 
-inline constexpr int CIA_PORT_A = 0, CIA_PORT_B = 1, CIA_DIRECTION_A = 2, CIA_DIRECTION_B = 3;
+inline constexpr int CIA_PORT_A = 0, CIA_PORT_B = 1, CIA_DIRECTION_A = 2;
 inline constexpr int CIA_TIMER_A = 4, CIA_TIMER_B = 6; // the low byte, then the high one
 inline constexpr int CIA_TENTHS = 8, CIA_SECONDS = 9, CIA_MINUTES = 10, CIA_HOURS = 11;
 inline constexpr int CIA_SERIAL = 12, CIA_INTERRUPTS = 13, CIA_CONTROL_A = 14, CIA_CONTROL_B = 15;
@@ -59,10 +59,7 @@ inline std::array<int, CIA_COUNT> cia_count_a, cia_count_b;
 inline constexpr int CIA_EVENT = 0x100;
 inline std::array<int, CIA_COUNT> cia_event_a, cia_event_b;
 
-inline std::array<bool, CIA_COUNT> cia_minor_a, cia_minor_b; // the timer counts cycles
-inline std::array<bool, CIA_COUNT> cia_major_b;              // timer B counts timer A's underflows
-
-// After a snapshot has set the control registers: works out the states and those three from them.
+// After a snapshot has set the control registers: works out the states and what each timer counts.
 void cia_restore(int n);
 
 // For how many more cycles the timers merely count down, and so need no stepping.

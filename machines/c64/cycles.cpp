@@ -1,3 +1,4 @@
+// Running a cycle in full or merely counting it, and what the raster's events set going.
 #include "machines/c64/cycles.h"
 
 #include <algorithm>

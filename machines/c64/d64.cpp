@@ -1,3 +1,4 @@
+// The images in memory and on file, and the making and reading of a sector's two blocks.
 #include "machines/c64/d64.h"
 
 #include <algorithm>

@@ -41,10 +41,11 @@ void show_memory() {
 
 // ---- The CIAs and the VIC-II
 
-// A timer's state is four bits: loading, waiting, counting and stopped.
+// Half of a chip's registers, after a sign for each of the four bits of a timer's state.
 void debug_info_cias(int row, u8 state, ByteView registers) {
-    const char motion = state & 2 ? '*' : state & 1 ? '-' : '?';
-    debug_printf(row, HEADING, "%c%c%c", state & 8 ? 'L' : '-', state & 4 ? 'W' : '-', motion);
+    constexpr u8 STOPPED = 1, COUNTING = 2, WAITING = 4, LOADING = 8;
+    const char motion = state & COUNTING ? '*' : state & STOPPED ? '-' : '?';
+    debug_printf(row, HEADING, "%c%c%c", state & LOADING ? 'L' : '-', state & WAITING ? 'W' : '-', motion);
     debug_hexrow(row, VALUES, registers);
 }
 

@@ -1,3 +1,4 @@
+// The disc's surface, the head that moves over it and the sensor of its notch.
 #include "machines/c64/disc_head.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The REU's and the GeoRAM's registers, and the expansion's contents as a file.
 #include "machines/c64/expansion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The code of five bits for four, in both directions.
 #include "machines/c64/gcr.h"
 
 #include <array>

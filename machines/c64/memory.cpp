@@ -1,3 +1,4 @@
+// The page maps for each state of the processor port, the cartridge and the expansion.
 #include "machines/c64/memory.h"
 
 #include <algorithm>

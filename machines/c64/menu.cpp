@@ -1,3 +1,4 @@
+// The menu's text, the machine's own commands, its title and its file patterns.
 #include "machines/c64/menu.h"
 
 #include "cpu/m65xx/m6510.h"

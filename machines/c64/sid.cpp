@@ -1,3 +1,4 @@
+// The SID's registers, and what a write to each does to the voices and the filter.
 #include "machines/c64/sid.h"
 
 #include <algorithm>
@@ -171,8 +172,9 @@ void sid_all_update() {
 }
 
 void sid_frame() {
+    constexpr int MIXER_PER_VOLUME = 255 / 15;
     for (int chip = 0; chip < sid_chips(); ++chip) {
-        const int target = volume(chip) * 17;
+        const int target = volume(chip) * MIXER_PER_VOLUME;
         sid_mixer[chip] = ((sid_mixer[chip] + (sid_mixer[chip] < target)) * 3 + target) / 4;
         if (sid_delay[chip] == MOVING)
             sid_delay[chip] = volume(chip);

@@ -55,10 +55,11 @@ int fall(int chip, int units, int period, int target) {
 }
 
 void run_envelope(int chip, ByteView registers, int units) {
+    constexpr int LEVELS_PER_SUSTAIN = 255 / 15;
     const SidEnvelope& envelope = sid_tone_adsr[chip][VOICE_3];
     units += sid_mute_int28[chip];
     if (registers[SID_CONTROL] & SID_CONTROL_GATE) {
-        const int sustain = (registers[SID_SUSTAIN_RELEASE] >> 4) * 17;
+        const int sustain = (registers[SID_SUSTAIN_RELEASE] >> 4) * LEVELS_PER_SUSTAIN;
         units = rise(chip, units, envelope.attack);
         if (sid_mute_bit28[chip]) units = fall(chip, units, 2 * envelope.decay, sustain);
     } else {

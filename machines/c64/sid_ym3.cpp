@@ -10,7 +10,8 @@ constexpr u8 AY_TONE_OFF = 0x01, AY_NOISE_OFF = 0x08; // channel A's bits of the
 
 // Lower notes would not fit into the AY's twelve bits.
 int tone_period(int frequency) {
-    return frequency > 512 ? (2 * SID_PHASE_PERIOD + frequency / 2) / frequency : 0;
+    constexpr int TOO_LOW = 512;
+    return frequency > TOO_LOW ? (2 * SID_PHASE_PERIOD + frequency / 2) / frequency : 0;
 }
 
 // The AY's volumes are three decibels apart.

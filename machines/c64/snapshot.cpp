@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t LONGEST_FILE = 16 * KB * KB;
+constexpr std::size_t LONGEST_SNAPSHOT = 16 * KB * KB;
 
 constexpr std::string_view SIGNATURE_OLDEST = "C64-SNAPSHOT v1\x1A";
 constexpr std::string_view SIGNATURE_V1 = "C64 SNAPSHOT V1\x1A", SIGNATURE_V2 = "C64 SNAPSHOT V2\x1A";
@@ -48,16 +48,6 @@ int bank_number(u8 character) {
 }
 
 // ---- Saving
-
-// Packs a memory if that is allowed and makes it shorter, and then notes its length in the header.
-Bytes pack_memory(ByteView memory, SnapHeader& header, int length_offset) {
-    Bytes packed(memory.size() - 1);
-    const int length = snap_extended ? snap_bin2x(packed, memory) : 0;
-    if (length <= 0) return {memory.begin(), memory.end()};
-    mputii(header, length_offset, length);
-    packed.resize(length);
-    return packed;
-}
 
 void save_expansion(FileWriter& file) {
     const std::string_view id = georam_yes ? GEORAM_ID : REU_ID;
@@ -92,14 +82,13 @@ std::optional<SnapPacking> recognise(ByteView header) {
 
 // Neither memory changes unless both are whole.
 bool load_memories(ByteReader& file, const SnapHeader& header, SnapPacking packing) {
-    const auto unpack = [&](ByteSpan memory, int length) {
-        return snap_loadchunk(memory, file, length ? length : std::ssize(memory), packing) == 0;
-    };
     const bool oldest = packing == SnapPacking::RLE;
     ColourPairs colours;
     Bytes ram(MAIN_RAM.size());
-    if (!unpack(colours, oldest ? 0 : mgetii(header, AT_COLOURS_LENGTH))) return false;
-    if (!unpack(ram, mgetii(header, oldest ? AT_COLOURS_LENGTH : AT_RAM_LENGTH))) return false;
+    const int colours_length = oldest ? 0 : mgetii(header, AT_COLOURS_LENGTH);
+    const int ram_length = mgetii(header, oldest ? AT_COLOURS_LENGTH : AT_RAM_LENGTH);
+    if (!snap_unpack_block(colours, file, colours_length, packing)) return false;
+    if (!snap_unpack_block(ram, file, ram_length, packing)) return false;
     byte2nibble(COLOUR_RAM, colours);
     std::ranges::copy(ram, MAIN_RAM.begin());
     return true;
@@ -124,12 +113,14 @@ struct Found {
 };
 
 // Returns false for a damaged chunk. An unknown one is passed over.
-bool load_chunk(std::string_view id, u32 length, ByteReader body, SnapPacking packing, Found& found) {
+bool load_chunk(const SnapChunk& chunk, SnapPacking packing, Found& found) {
+    const std::string_view id = chunk.id;
+    ByteReader body(chunk.body);
     if (id == "1541") return load_drive(body);
 
-    if (id == "EASY" && length <= cart_easy.size()) {
+    if (id == "EASY" && chunk.length <= cart_easy.size()) {
         found.easyflash = true;
-        return snap_loadchunk(cart_easy, body, length, packing) == 0;
+        return snap_unpack_chunk(cart_easy, chunk, packing);
     }
     if (id == "REU0" && body.size() >= REU_CHUNK_SIZE) {
         found.expansion = true;
@@ -143,22 +134,19 @@ bool load_chunk(std::string_view id, u32 length, ByteReader body, SnapPacking pa
         georam_block = body.byte();
         georam_page = body.byte() % GEORAM_PAGES;
     } else if (found.expansion && (id.starts_with(REU_ID) || id.starts_with(GEORAM_ID)) &&
-               length <= BANK_SIZE) {
+               chunk.length <= BANK_SIZE) {
         const int number = bank_number(id.back());
         found.banks = std::max(found.banks, number);
         if (number >= 1 && number <= EXPANSION_BANKS)
-            return snap_loadchunk(expansion_bank(number), body, length, packing) == 0;
+            return snap_unpack_chunk(expansion_bank(number), chunk, packing);
     }
     return true;
 }
 
 bool load_chunks(ByteReader& file, SnapPacking packing, Found& found) {
-    for (;;) {
-        const std::string_view id = file.text(4);
-        const u32 length = file.le32();
-        if (!file.ok() || i32(length) < 0) return true;
-        if (!load_chunk(id, length, ByteReader(file.take(length)), packing, found)) return false;
-    }
+    while (const std::optional<SnapChunk> chunk = snap_next_chunk(file))
+        if (!load_chunk(*chunk, packing, found)) return false;
+    return true;
 }
 
 // The expansion grows until it holds the banks, but never shrinks.
@@ -169,7 +157,7 @@ void fit_expansion(int banks) {
 }
 
 // A snapshot does not hold its cartridge. The last one inserted is the best guess.
-void find_cartridge(bool easyflash) {
+void recall_cartridge(bool easyflash) {
     if (cart_inserted() || (cart_mode == CART_MODE_HIDDEN && !easyflash)) return;
     if (cart_insert(cart_path.c_str())) cart_remove();
 }
@@ -178,13 +166,12 @@ void find_cartridge(bool easyflash) {
 
 int snap_save(const char* path) {
     FileWriter file = FileWriter::replacing(path);
-    SnapHeader header{};
+    SnapHeader header = snap_save_header();
     std::ranges::copy(snap_extended ? SIGNATURE_V2 : SIGNATURE_V1, header.begin());
-    snap_store_chips(header);
     ColourPairs pairs;
     nibble2byte(pairs, COLOUR_RAM);
-    const Bytes colours = pack_memory(pairs, header, AT_COLOURS_LENGTH);
-    const Bytes ram = pack_memory(MAIN_RAM, header, AT_RAM_LENGTH);
+    const Bytes colours = snap_pack_block(pairs, header, AT_COLOURS_LENGTH);
+    const Bytes ram = snap_pack_block(MAIN_RAM, header, AT_RAM_LENGTH);
     file.write(header);
     file.write(colours);
     file.write(ram);
@@ -198,7 +185,7 @@ int snap_save(const char* path) {
 }
 
 int snap_load(const char* path) {
-    const std::optional<LoadedFile> loaded = puff_load(path, LONGEST_FILE);
+    const std::optional<LoadedFile> loaded = puff_load(path, LONGEST_SNAPSHOT);
     if (!loaded) return 1;
     ByteReader file(loaded->bytes);
     SnapHeader header{};
@@ -206,7 +193,7 @@ int snap_load(const char* path) {
     const std::optional<SnapPacking> packing = recognise(header);
     if (!file.ok() || !packing || !load_memories(file, header, *packing)) return 1;
 
-    snap_restore_chips(header);
+    snap_load_header(header);
     // A transfer or an autorun under way would write over the new memory.
     reu_size = 0;
     autorun_stop();
@@ -215,7 +202,7 @@ int snap_load(const char* path) {
 
     // Even after a damaged chunk the machine must be fit to run.
     fit_expansion(found.banks);
-    find_cartridge(found.easyflash);
+    recall_cartridge(found.easyflash);
     mmu_rebuild();
     debug_reset();
     if (!whole) return 1;

@@ -1,3 +1,4 @@
+// Where the header keeps each chip's state.
 #include "machines/c64/snapshot_header.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ constexpr Field FIELDS[] = {
 
 // ---- The CIAs
 
-void store_cia(int n, ByteSpan record) {
+void save_cia(int n, ByteSpan record) {
     mputii(record, CIA_AT_COUNT_A, cia_count_a[n]);
     mputii(record, CIA_AT_COUNT_B, cia_count_b[n]);
     mputiiii(record, CIA_AT_CLOCK, mgetiiii(cia_hhmmssd[n]) | (cia_port_11[n] ? CLOCK_HALTED : 0));
@@ -60,7 +61,7 @@ void store_cia(int n, ByteSpan record) {
     record[CIA_AT_EVENT_B] = u8(cia_event_b[n] ^ record[CIA_CONTROL_B]);
 }
 
-void restore_cia(int n, ByteView record) {
+void load_cia(int n, ByteView record) {
     const auto event = [](int control) { return control ? CIA_EVENT + control : 0; };
     const u32 clock = mgetiiii(record, CIA_AT_CLOCK);
     cia_count_a[n] = mgetii(record, CIA_AT_COUNT_A);
@@ -83,7 +84,7 @@ u8 sid_layout(u16 second, u16 third) {
     return SID_EXTRAS_NONE;
 }
 
-void restore_sids(const SnapHeader& header) {
+void load_sids(const SnapHeader& header) {
     constexpr u32 NOISE_BITS = 0xFFFFFF; // with all of them clear it would stand still
     const u32 noise = mgetiiii(header, AT_NOISE);
     sid_randomize = noise & NOISE_BITS ? noise : 1;
@@ -95,7 +96,7 @@ void restore_sids(const SnapHeader& header) {
 // ---- The beam
 
 // Raster line k is painted from frame row 2k - 2 on, and the beam goes there a cycle before the raster does.
-void restore_beam(const SnapHeader& header) {
+void load_beam(const SnapHeader& header) {
     const int cycle = (header[AT_CYCLE] % VICII_LINE_CYCLES) << multi_t;
     vicii_pos_x = cycle >= vicii_irq_x ? cycle - vicii_len_x : cycle;
     vicii_pos_y = std::min<int>(mgetii(header, AT_LINE), vicii_len_y - 1);
@@ -109,12 +110,13 @@ void restore_beam(const SnapHeader& header) {
 
 } // namespace
 
-void snap_store_chips(SnapHeader& header) {
+SnapHeader snap_save_header() {
+    SnapHeader header{};
     cycles_sync();
     for (const Field& field : FIELDS) std::copy_n(field.bytes, field.size, &header[field.offset]);
     mputii(header, AT_PC, m6510_pc);
     header[AT_LATCHED_LINES] = u8(m6510_int);
-    for (int n = 0; n < CIA_COUNT; ++n) store_cia(n, ByteSpan(header).subspan(AT_CIA + n * CIA_SIZE));
+    for (int n = 0; n < CIA_COUNT; ++n) save_cia(n, ByteSpan(header).subspan(AT_CIA + n * CIA_SIZE));
     header[AT_CLOCK_PHASE] = u8(CLOCK_PHASES - vicii_n_cia);
 
     for (int chip = 1; chip < sid_chips(); ++chip)
@@ -124,21 +126,23 @@ void snap_store_chips(SnapHeader& header) {
     header[AT_CYCLE] = u8(((vicii_pos_x + vicii_len_x) % vicii_len_x) >> multi_t);
     mputii(header, AT_LINE, vicii_pos_y);
 
-    if (!cart_inserted()) return;
-    header[AT_CART_MODE] = cart_mode;
-    header[AT_CART_BANK] = cart_bank;
+    if (cart_inserted()) {
+        header[AT_CART_MODE] = cart_mode;
+        header[AT_CART_BANK] = cart_bank;
+    }
+    return header;
 }
 
-void snap_restore_chips(const SnapHeader& header) {
+void snap_load_header(const SnapHeader& header) {
     cycles_sync();
     for (const Field& field : FIELDS) std::copy_n(&header[field.offset], field.size, field.bytes);
     m6510_pc = mgetii(header, AT_PC);
     m6510_int = header[AT_LATCHED_LINES] & (M6510_IRQ_NMI | M6510_IRQ_CIA | M6510_IRQ_VICII);
-    for (int n = 0; n < CIA_COUNT; ++n) restore_cia(n, ByteView(header).subspan(AT_CIA + n * CIA_SIZE));
+    for (int n = 0; n < CIA_COUNT; ++n) load_cia(n, ByteView(header).subspan(AT_CIA + n * CIA_SIZE));
     vicii_n_cia = (CLOCK_PHASES - header[AT_CLOCK_PHASE]) & CLOCK_PHASE_MASK;
 
-    restore_sids(header);
-    restore_beam(header);
+    load_sids(header);
+    load_beam(header);
     vicii_restore();
 
     m6510_irq = (vicii_table[VICII_IRQ_FLAGS] & VICII_IRQ_RAISED ? M6510_IRQ_VICII : 0) |

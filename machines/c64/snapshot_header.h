@@ -2,13 +2,9 @@
 // the first SID, the VIC-II with its beam, and the cartridge's banking.
 #pragma once
 
-#include <array>
+#include "machines/common/snapshot.h"
 
-#include "framework/helpers/types.h"
-
-using SnapHeader = std::array<u8, 256>;
-
-void snap_store_chips(SnapHeader& header);
+SnapHeader snap_save_header();
 
 // Leaves the memory map to the caller, since it depends on the chunks as well.
-void snap_restore_chips(const SnapHeader& header);
+void snap_load_header(const SnapHeader& header);

@@ -1,3 +1,4 @@
+// An archive's directory, and the LOAD that is served from it.
 #include "machines/c64/t64.h"
 
 #include <algorithm>

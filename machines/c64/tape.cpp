@@ -1,3 +1,4 @@
+// Recognising a tape's file, playing it as pulses, recording, and the catalogue.
 #include "machines/c64/tape.h"
 
 #include <algorithm>

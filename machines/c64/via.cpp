@@ -1,3 +1,4 @@
+// A VIA's registers, flags and timer 1.
 #include "machines/c64/via.h"
 
 #include <algorithm>

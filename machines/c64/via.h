@@ -14,7 +14,7 @@ constexpr std::span<u8, VIA_REGISTERS> via_table(int n) {
     return std::span<u8, VIA_REGISTERS>(c1541_mem.data() + VIA_START + VIA_SPAN * n, VIA_REGISTERS);
 }
 
-inline constexpr int VIA_PORT_B = 0, VIA_PORT_A = 1, VIA_DIRECTION_B = 2, VIA_DIRECTION_A = 3;
+inline constexpr int VIA_PORT_B = 0, VIA_PORT_A = 1, VIA_DIRECTION_B = 2;
 inline constexpr int VIA_TIMER_1 = 4, VIA_LATCH_1 = 6, VIA_TIMER_2 = 8; // the low byte, then the high one
 inline constexpr int VIA_PERIPHERAL = 12, VIA_FLAGS = 13, VIA_ENABLED = 14;
 inline constexpr int VIA_PORT_A_QUIET = 15; // port A without its handshake

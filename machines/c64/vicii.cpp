@@ -150,15 +150,17 @@ void vicii_setmode() {
 
 // In the banks at $0000 and $8000 the character ROM covers $1000-$1FFF.
 void vicii_setmaps() {
+    constexpr int CHARACTER_BASE = 0x0E, BITMAP_HALF = 0x2000;
+    constexpr int ROM_LINES = 0x3000, ROM_START = 0x1000, ROM_SECOND_SET = 0x0800;
     const int bank = ~cia_port_output(1, CIA_PORT_A) & VICII_BANK_LINES;
     const int bases = vicii_table[VICII_BASES];
-    const int characters = (bases & 0x0E) * KB;
+    const int characters = (bases & CHARACTER_BASE) * KB;
     vicii_memory = &mem_ram[bank * VICII_BANK_SIZE];
     vicii_attrib = vicii_memory + (bases >> 4) * VICII_MATRIX_SIZE;
     if (vicii_table[VICII_CONTROL_Y] & VICII_Y_BITMAP)
-        vicii_bitmap = vicii_memory + (characters & 0x2000);
-    else if (bank % 2 == 0 && (characters & 0x3000) == 0x1000)
-        vicii_bitmap = &mem_rom[MEM_ROM_CHARACTERS + (characters & 0x0800)];
+        vicii_bitmap = vicii_memory + (characters & BITMAP_HALF);
+    else if (bank % 2 == 0 && (characters & ROM_LINES) == ROM_START)
+        vicii_bitmap = &mem_rom[MEM_ROM_CHARACTERS + (characters & ROM_SECOND_SET)];
     else
         vicii_bitmap = vicii_memory + characters;
 }

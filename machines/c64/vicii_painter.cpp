@@ -7,7 +7,7 @@
 
 #include "framework/video/video_frame.h"
 #include "machines/c64/vicii_sequencer.h"
-#include "machines/common/doubled_bits.h"
+#include "machines/common/picture.h"
 
 namespace {
 
@@ -40,11 +40,12 @@ bool shows_idle_byte() {
 }
 
 Cells fetch_graphics() {
+    constexpr int IDLE_ADDRESS = 0x3FFF, IDLE_ADDRESS_EXTENDED = 0x39FF;
     Cells graphics;
     const u8* const line = vicii_bitmap + vicii_eighth;
     const bool extended = vicii_mode & VICII_MODE_EXTENDED; // which holds two address lines low
     if (shows_idle_byte()) {
-        graphics.fill(vicii_memory[extended ? 0x39FF : 0x3FFF]);
+        graphics.fill(vicii_memory[extended ? IDLE_ADDRESS_EXTENDED : IDLE_ADDRESS]);
     } else if (vicii_mode & VICII_MODE_BITMAP) {
         for (int k = 0; k < VICII_COLUMNS; ++k)
             graphics[k] = line[((vicii_cursor + k) & (VICII_MATRIX_SIZE - 1)) * 8];

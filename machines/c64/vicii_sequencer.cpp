@@ -135,11 +135,12 @@ void step_row_counter() {
 // program that changes the size at the right moment leaves the border open.
 
 void open_window() {
+    constexpr int TOP_OF_25 = 51, BOTTOM_OF_25 = 251, TOP_OF_24 = 55, BOTTOM_OF_24 = 247;
     vicii_copy_border_l = vicii_mode & VICII_MODE_SIDE_BORDER;
     vicii_mode &= ~VICII_MODE_SIDE_BORDER;
 
     const bool tall = vicii_table[VICII_CONTROL_Y] & VICII_Y_25_ROWS;
-    const int top = tall ? 51 : 55, bottom = tall ? 251 : 247;
+    const int top = tall ? TOP_OF_25 : TOP_OF_24, bottom = tall ? BOTTOM_OF_25 : BOTTOM_OF_24;
     if (vicii_pos_y == top && vicii_ready) vicii_mode &= ~VICII_MODE_VERTICAL_BORDER;
     if (vicii_pos_y == bottom) vicii_mode |= VICII_MODE_VERTICAL_BORDER;
 }

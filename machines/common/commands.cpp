@@ -1,3 +1,4 @@
+// What the common menu commands do: the dialogs, the loaders and savers behind them, and their errors.
 #include "machines/common/commands.h"
 
 #include <cstdlib>

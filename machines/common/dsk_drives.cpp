@@ -1,3 +1,4 @@
+// The uPD765's drives for the menu's disc commands and for the status.
 #include "machines/common/dsk_drives.h"
 
 #include "devices/fdc765/fdc765.h"

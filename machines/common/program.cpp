@@ -1,3 +1,4 @@
+// The command line, the main loop and the shutting down.
 #include "machines/common/program.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The places and shapes of the indicators.
 #include "machines/common/status.h"
 
 #include <span>

@@ -1,3 +1,4 @@
+// Which loader takes a file, and the keys that then start it.
 #include "machines/cpc/autorun.h"
 
 #include <initializer_list>
@@ -35,7 +36,8 @@ AutorunMode first_step_in_basic() {
 
 // Straight into the buffer of BASIC's line editor, so that only RETURN is left to press.
 void write_command() {
-    u16 address = type_id == TYPE_464 ? 0xACA4 : 0xAC8A;
+    constexpr u16 BUFFER_464 = 0xACA4, BUFFER_LATER = 0xAC8A;
+    u16 address = type_id == TYPE_464 ? BUFFER_464 : BUFFER_LATER;
     for (const char character : autorun_s) z80_poke(address++, u8(character));
     z80_poke(address, 0);
 }

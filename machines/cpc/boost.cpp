@@ -1,3 +1,4 @@
+// The trap in BASIC's start-up.
 #include "machines/cpc/boost.h"
 
 #include "framework/debugger/debug_state.h"

@@ -40,14 +40,24 @@ bool any_load_catalog(Catalogue& catalogue, CataloguePlace place) {
 
 // ---- An entry describes up to 128 records of one file
 
-enum Field { USER = 0, NAME = 1, TYPE = 9, HIDDEN = 10, EXTENT = 12, EXTENT_HIGH = 14, RECORDS = 15, BLOCKS = 16 };
+enum Field {
+    USER = 0,
+    NAME = 1,
+    TYPE = 9,
+    HIDDEN = 10,
+    EXTENT = 12,
+    EXTENT_HIGH = 14,
+    RECORDS = 15,
+    BLOCKS = 16
+};
 constexpr int ENTRY_SIZE = 32, NAME_SIZE = 8, TYPE_SIZE = 3, MOST_RECORDS = 128;
 constexpr u8 ATTRIBUTE = 0x80; // the top bit of each character
 
 // As in "GAME    .BAS".
 std::string file_name(ByteView entry) {
     std::string name;
-    for (const u8 character : entry.subspan(NAME, NAME_SIZE + TYPE_SIZE)) name += char(character & ~ATTRIBUTE);
+    for (const u8 character : entry.subspan(NAME, NAME_SIZE + TYPE_SIZE))
+        name += char(character & ~ATTRIBUTE);
     name.insert(name.begin() + NAME_SIZE, '.');
     return name;
 }
@@ -56,19 +66,22 @@ std::string file_name(ByteView entry) {
 bool is_runnable(ByteView entry, std::string_view name) {
     const auto typeable = [](char character) { return character >= ' ' && character != '"'; };
     return !entry[USER] && !entry[EXTENT] && !entry[EXTENT_HIGH] && entry[RECORDS] &&
-           entry[RECORDS] <= MOST_RECORDS && entry[BLOCKS] && name[0] != ' ' && std::ranges::all_of(name, typeable);
+           entry[RECORDS] <= MOST_RECORDS && entry[BLOCKS] && name[0] != ' ' &&
+           std::ranges::all_of(name, typeable);
 }
 
 // Loaders tend to be short, visible and in BASIC, and are often called DISC or named to be listed first.
 int score(ByteView entry, std::string_view name) {
-    int points = (entry[HIDDEN] & ATTRIBUTE ? 33 : 81) - entry[RECORDS] / 4;
-    if (name.starts_with("DISC    ") || name.starts_with("DISK    ")) points += 128;
-    if (name.starts_with('-')) points += 40;
+    constexpr int IF_HIDDEN = 33, IF_VISIBLE = 81, RECORDS_A_POINT = 4, FOR_DISC = 128, FOR_DASH = 40;
+    constexpr int FOR_NO_TYPE = 32, FOR_BASIC = 30, FOR_BINARY = 28;
+    int points = (entry[HIDDEN] & ATTRIBUTE ? IF_HIDDEN : IF_VISIBLE) - entry[RECORDS] / RECORDS_A_POINT;
+    if (name.starts_with("DISC    ") || name.starts_with("DISK    ")) points += FOR_DISC;
+    if (name.starts_with('-')) points += FOR_DASH;
 
     const std::string_view type = name.substr(NAME_SIZE + 1);
-    if (type.starts_with(' ')) points += 32;
-    if (type == "BAS") points += 30;
-    if (type == "BIN") points += 28;
+    if (type.starts_with(' ')) points += FOR_NO_TYPE;
+    if (type == "BAS") points += FOR_BASIC;
+    if (type == "BIN") points += FOR_BINARY;
     return points;
 }
 
@@ -76,7 +89,8 @@ int score(ByteView entry, std::string_view name) {
 
 std::string autorun_disc_command() {
     Catalogue catalogue{};
-    const bool found = std::ranges::any_of(PLACES, [&](auto place) { return any_load_catalog(catalogue, place); });
+    const bool found =
+        std::ranges::any_of(PLACES, [&](auto place) { return any_load_catalog(catalogue, place); });
     disc_track_load(0, disc_track[0]); // the head has not moved
 
     std::string command = "|CPM"; // which starts a disc from its boot sector

@@ -1,3 +1,4 @@
+// The CRTC's counters and addresses, and the ways of its five makes.
 // The chip compares its counters with the registers ahead of time and keeps the results as flags. The makes
 // differ above all in which of those comparisons a write to a register repeats.
 #include "machines/cpc/crtc.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int CHARACTER_BYTES = 2;
 constexpr u16 ADDRESS_OFFSET = 0x07FE, ADDRESS_CARRY = 0x0800, ADDRESS_RASTER = 0x3800, ADDRESS_PAGE = 0x4000;
+constexpr int LINE_COUNTER_MASK = 31, ROW_COUNTER_MASK = 127;
 
 u16 crtc_backup = 0;   // where the next line starts, like crtc_screen
 int crtc_delay_r6 = 0; // line starts until the vertical border, 0 when none is due
@@ -80,7 +82,7 @@ void end_display() {
     crtc_status |= CRTC_H_BORDER;
     const bool plus = plus_fitted();
     const int scroll = (plus_bank[PLUS_BANK_SSCR] & SSCR_LINES) >> 4;
-    if (plus ? ((crtc_count_r9 + scroll) & 31) == crtc_table[R9_LAST_RASTER]
+    if (plus ? ((crtc_count_r9 + scroll) & LINE_COUNTER_MASK) == crtc_table[R9_LAST_RASTER]
              : crtc_status & CRTC_LAST_RASTER) {
         if ((crtc_screen ^ crtc_backup) & ADDRESS_PAGE) crtc_double = -crtc_double;
         crtc_backup = crtc_screen;
@@ -104,7 +106,7 @@ void count_adjust_line() {
     if (crtc_count_r5 == crtc_table[R5_ADJUST_LINES])
         end_frame();
     else
-        crtc_count_r5 = (crtc_count_r5 + 1) & 31;
+        crtc_count_r5 = (crtc_count_r5 + 1) & LINE_COUNTER_MASK;
 }
 
 void compare_row() {
@@ -112,7 +114,7 @@ void compare_row() {
 }
 
 void count_row() {
-    crtc_count_r4 = (crtc_count_r4 + 1) & 127;
+    crtc_count_r4 = (crtc_count_r4 + 1) & ROW_COUNTER_MASK;
     compare_row();
 }
 
@@ -134,7 +136,7 @@ void end_last_row() {
 
 void count_line() {
     if (!(crtc_status & CRTC_LAST_RASTER)) {
-        crtc_count_r9 = (crtc_count_r9 + 1) & 31;
+        crtc_count_r9 = (crtc_count_r9 + 1) & LINE_COUNTER_MASK;
         if (crtc_count_r9 == crtc_table[R9_LAST_RASTER]) crtc_status |= CRTC_LAST_RASTER;
         compare_row();
         count_adjust_line();

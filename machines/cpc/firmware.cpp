@@ -1,3 +1,4 @@
+// Telling the kinds of ROM image apart, and installing them.
 #include "machines/cpc/firmware.h"
 
 #include <bit>

@@ -5,6 +5,7 @@
 #include "cpu/z80/z80.h"
 #include "devices/tape/tape.h"
 #include "devices/ym3/ym3.h"
+#include "framework/session/input.h"
 #include "framework/state.h"
 #include "framework/video/onscreen.h"
 #include "machines/common/dsk_drives.h"

@@ -1,3 +1,4 @@
+// The Gate Array's registers and its interrupt timer.
 #include "machines/cpc/gate_array.h"
 
 #include "machines/common/machine.h"

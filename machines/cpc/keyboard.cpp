@@ -1,3 +1,4 @@
+// The host's keys on the matrix, and the two orders of the joystick's buttons.
 #include "machines/cpc/keyboard.h"
 
 #include <SDL_scancode.h>

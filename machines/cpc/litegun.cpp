@@ -1,3 +1,4 @@
+// What each gun puts on the joystick's lines.
 #include "machines/cpc/litegun.h"
 
 #include "framework/video/video_frame.h"

@@ -3,9 +3,9 @@
 
 #include "framework/helpers/types.h"
 
-inline u8 litegun = 0; // setting
 inline constexpr u8 LITEGUN_NONE = 0, LITEGUN_TROJAN = 1, LITEGUN_GUNSTICK = 2, LITEGUN_WESTPHASER = 3;
 inline constexpr int LITEGUN_CHOICES = 4;
+inline u8 litegun = LITEGUN_NONE; // setting
 
 // One row of kbd_bits, with the gun in the joystick's place.
 u8 litegun_kbd_bit(int row);

@@ -1,3 +1,4 @@
+// The memory map in three layers: the RAM, the ROMs over it, and the Dandanator over both.
 #include "machines/cpc/memory.h"
 
 #include "devices/dandanator/card.h"

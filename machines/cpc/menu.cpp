@@ -1,3 +1,4 @@
+// The menu's text, the machine's own commands, its title and its file patterns.
 #include "machines/cpc/menu.h"
 
 #include "framework/framework.h"

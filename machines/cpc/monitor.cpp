@@ -1,3 +1,4 @@
+// The monitor, which ends scanlines and frames.
 // The monitor's two oscillators run by themselves and are only pulled by the sync pulses, so the picture
 // drifts, rolls or settles as a real one does when a program moves them.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// From a pen's colour number, or the Plus's colour RAM, to the frame's pixels.
 #include "machines/cpc/palette.h"
 
 #include "framework/framework.h"

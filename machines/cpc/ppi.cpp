@@ -1,3 +1,4 @@
+// The PPI's three ports, and the sound chip's bus behind them.
 #include "machines/cpc/ppi.h"
 
 #include "devices/printer/printer.h"

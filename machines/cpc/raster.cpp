@@ -1,3 +1,4 @@
+// The Gate Array's pixels and sync pulses, a microsecond at a time.
 // Each microsecond shows the character whose address the CRTC gave in the one before. In all but a dozen
 // microseconds of a line nothing else happens, and those quiet stretches are painted and counted in one go.
 #include "machines/cpc/raster.h"

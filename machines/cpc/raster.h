@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/video/video_frame.h"
+#include "machines/common/picture.h"
 
 inline constexpr int PIXELS_PER_MICROSECOND = 16;
 
@@ -10,8 +11,6 @@ inline constexpr int PIXELS_PER_MICROSECOND = 16;
 constexpr bool video_character_in_view(int x) {
     return x > VIDEO_VIEW_X - PIXELS_PER_MICROSECOND && x < VIDEO_VIEW_X + VIDEO_VIEW_W;
 }
-
-inline constexpr u8 VIDEO_UNPAIRED = 2; // for video_hi_x_res
 
 // Runs that many microseconds of real time.
 void video_main(int time);

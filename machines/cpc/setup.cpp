@@ -23,7 +23,8 @@ constexpr int RAM_STRIPE = 16;
 // Cartridges and cards count on a stack, on interrupt mode 1 and on a keyboard that can be read,
 // none of which they all set up.
 void preset_for_cartridges() {
-    z80_sp = 0xC000;
+    constexpr u16 FIRMWARE_STACK = 0xC000;
+    z80_sp = FIRMWARE_STACK;
     z80_imd = 1;
     psg_table[PSG_MIXER] = PSG_MIXER_RESET & ~(PSG_MIXER_PORT_A_OUTPUT | PSG_MIXER_PORT_B_OUTPUT);
 }

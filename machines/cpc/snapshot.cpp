@@ -14,7 +14,8 @@
 #include "machines/cpc/memory.h"
 #include "machines/cpc/palette.h"
 #include "machines/cpc/plus.h"
-#include "machines/cpc/snapshot_state.h"
+#include "machines/cpc/snapshot_header.h"
+#include "machines/cpc/snapshot_plus.h"
 
 namespace {
 
@@ -113,29 +114,22 @@ bool load_memory_chunk(Progress& progress, ByteView body, u32 length) {
     return progress.memory % RAM_BLOCK_SIZE == 0;
 }
 
-// The card itself is not in the snapshot: the last one is inserted again if there is none.
-void load_dandanator_chunk(ByteView body) {
-    ByteReader(body).read(dandanator_cfg);
-    if (!mem_dandanator && !dandanator_path.empty() && dandanator_load(dandanator_path.c_str()))
-        dandanator_reset();
-}
-
 bool load_chunks(Progress& progress, ByteReader& file) {
-    for (;;) {
-        const std::string_view name = file.text(4);
-        const u32 length = file.le32();
-        if (i32(length) <= 0) return true;
-        const ByteView body = file.take(length);
+    while (const std::optional<SnapChunk> chunk = snap_next_chunk(file)) {
+        const auto [name, length, body] = *chunk;
+        if (length == 0) break;
         if (name == memory_chunk_name(progress.next_block)) {
             if (!load_memory_chunk(progress, body, length)) return false;
         } else if (name == CHUNK_PLUS && length <= SNAP_PLUS_LONGEST) {
             snap_load_plus(body);
             progress.met_plus = true;
         } else if (name == CHUNK_DANDANATOR && length >= dandanator_cfg.size()) {
-            load_dandanator_chunk(body);
+            ByteReader(body).read(dandanator_cfg);
+            dandanator_recall();
             progress.met_dandanator = true;
         }
     }
+    return true;
 }
 
 // The RAM grows to hold what was loaded, and never shrinks.

@@ -1,4 +1,6 @@
-// The header of an SNA snapshot.
+// Where an SNA header keeps each register, and what each version of it has added.
+#include "machines/cpc/snapshot_header.h"
+
 #include "devices/fdc765/fdc765.h"
 #include "devices/playcity/playcity.h"
 #include "framework/helpers/byte_reader.h"
@@ -10,7 +12,6 @@
 #include "machines/cpc/palette.h"
 #include "machines/cpc/plus.h"
 #include "machines/cpc/ppi.h"
-#include "machines/cpc/snapshot_state.h"
 
 namespace {
 
@@ -54,9 +55,10 @@ struct PlainByte {
     int version;
 };
 constexpr PlainByte PLAIN_BYTES[] = {
-    {&gate_ram, 0x41, 1},      {&gate_rom, 0x55, 1},       {&pio_port_a, 0x56, 1},     {&pio_port_b, 0x57, 1},
-    {&pio_port_c, 0x58, 1},    {&psg_index, 0x5A, 1},      {&crtc_count_r0, 0xA9, 3},  {&crtc_count_r4, 0xAB, 3},
-    {&crtc_count_r9, 0xAC, 3}, {&crtc_count_r5, 0xAD, 3},  {&crtc_count_r3x, 0xAE, 3}, {&crtc_count_r3y, 0xAF, 3},
+    {&gate_ram, 0x41, 1},      {&gate_rom, 0x55, 1},       {&pio_port_a, 0x56, 1},
+    {&pio_port_b, 0x57, 1},    {&pio_port_c, 0x58, 1},     {&psg_index, 0x5A, 1},
+    {&crtc_count_r0, 0xA9, 3}, {&crtc_count_r4, 0xAB, 3},  {&crtc_count_r9, 0xAC, 3},
+    {&crtc_count_r5, 0xAD, 3}, {&crtc_count_r3x, 0xAE, 3}, {&crtc_count_r3y, 0xAF, 3},
     {&irq_timer, 0xB3, 3},
 };
 
@@ -66,8 +68,8 @@ constexpr u32 FLAG_SOURCES[] = {CRTC_VSYNC,       CRTC_HSYNC,    CRTC_H_BORDER, 
                                 CRTC_LAST_COLUMN, CRTC_LAST_ROW, CRTC_LAST_RASTER, CRTC_ODD_FIELD};
 
 constexpr u8 MCR_BITS = MCR_MODE | MCR_LOWER_ROM_OFF | MCR_UPPER_ROM_OFF;
-constexpr u8 COMMAND_BIT = 0x80;   // stored set in both control bytes, as a program would send them
-constexpr u8 PLAYCITY_ON = 0xF0;   // plus the card's clock setting
+constexpr u8 COMMAND_BIT = 0x80; // stored set in both control bytes, as a program would send them
+constexpr u8 PLAYCITY_ON = 0xF0; // plus the card's clock setting
 constexpr u8 MACHINE_6128_PLUS = 4, MACHINE_464_PLUS = 5;
 
 void save_version_3(SnapHeader& header) {
@@ -82,7 +84,8 @@ void save_version_3(SnapHeader& header) {
     header[IRQ_SOURCES] = u8(z80_irq);
     header[IS_CLASSIC] = !plus_fitted();
     header[IS_PLUS] = plus_fitted();
-    ByteReader(as_bytes(session_caption)).read(ByteSpan(header).subspan(CREATOR, header.size() - CREATOR - 1));
+    ByteReader(as_bytes(session_caption))
+        .read(ByteSpan(header).subspan(CREATOR, header.size() - CREATOR - 1));
 }
 
 void load_crtc_status(const SnapHeader& header) {
@@ -152,7 +155,8 @@ void snap_load_header(const SnapHeader& header) {
         if (version >= field.version) *field.value = header[field.offset];
 
     gate_table_select(header[GATE_PEN]);
-    for (int pen = 0; pen <= GATE_BORDER; ++pen) gate_table[pen] = header[GATE_COLOUR_TABLE + pen] % GATE_COLOURS;
+    for (int pen = 0; pen <= GATE_BORDER; ++pen)
+        gate_table[pen] = header[GATE_COLOUR_TABLE + pen] % GATE_COLOURS;
     gate_mcr = header[GATE_MODE_AND_ROMS] & MCR_BITS;
     crtc_index = header[CRTC_SELECTED] & CRTC_INDEX_MASK;
     for (int index = 0; index < CRTC_REGISTERS; ++index)

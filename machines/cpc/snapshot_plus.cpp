@@ -1,9 +1,10 @@
-// The "CPC+" chunk of an SNA snapshot.
+// Where the "CPC+" chunk keeps the register page, the DMA counters and the lock.
+#include "machines/cpc/snapshot_plus.h"
+
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/digits.h"
 #include "machines/cpc/memory.h"
 #include "machines/cpc/plus.h"
-#include "machines/cpc/snapshot_state.h"
 
 namespace {
 
@@ -14,14 +15,20 @@ struct Stretch {
     int in_chunk, in_page, size;
 };
 constexpr Stretch STRETCHES[] = {
-    {0x800, PLUS_BANK_ATTRIBUTES, PLUS_SPRITES * SPRITE_ATTRIBUTES_SIZE},
+    {0x800, PLUS_BANK_ATTRIBUTES, PLUS_SPRITES* SPRITE_ATTRIBUTES_SIZE},
     {0x880, PLUS_BANK_COLOURS, PLUS_COLOURS * 2},
     {0x8C0, PLUS_BANK_PRI, PLUS_BANK_IVR + 1 - PLUS_BANK_PRI},
     {0x8D0, PLUS_BANK_DMA, PLUS_BANK_DCSR + 1 - PLUS_BANK_DMA},
 };
 
 // RMR2 is stored twice, as the command that sets it, since programs disagree about its place.
-enum Offset { RMR2 = 0x8C6, DMA_COUNTERS = 0x8E0, RMR2_AGAIN = 0x8F5, UNLOCKED = 0x8F6, UNLOCK_POSITION = 0x8F7 };
+enum Offset {
+    RMR2 = 0x8C6,
+    DMA_COUNTERS = 0x8E0,
+    RMR2_AGAIN = 0x8F5,
+    UNLOCKED = 0x8F6,
+    UNLOCK_POSITION = 0x8F7
+};
 constexpr u8 RMR2_COMMAND = 0xA0, RMR2_BITS = RMR2_PAGE | RMR2_PLACE;
 
 // Of each channel's counters.
@@ -45,7 +52,8 @@ void trim_registers() {
 SnapPlusChunk snap_save_plus() {
     SnapPlusChunk chunk{};
     nibble2byte(chunk, ByteView(plus_bank).subspan(PLUS_BANK_SPRITES, SPRITE_PIXELS));
-    for (const auto [in_chunk, in_page, size] : STRETCHES) std::copy_n(&plus_bank[in_page], size, &chunk[in_chunk]);
+    for (const auto [in_chunk, in_page, size] : STRETCHES)
+        std::copy_n(&plus_bank[in_page], size, &chunk[in_chunk]);
 
     for (int offset = DMA_COUNTERS; const DmaCounters& channel : plus_dma_regs) {
         mputii(chunk, offset + LOOP_COUNT, channel.loop_count);
@@ -65,10 +73,11 @@ void snap_load_plus(ByteView body) {
     ByteReader(body).read(chunk);
     type_id = TYPE_PLUS;
     byte2nibble(ByteSpan(plus_bank).subspan(PLUS_BANK_SPRITES, SPRITE_PIXELS), chunk);
-    for (const auto [in_chunk, in_page, size] : STRETCHES) std::copy_n(&chunk[in_chunk], size, &plus_bank[in_page]);
+    for (const auto [in_chunk, in_page, size] : STRETCHES)
+        std::copy_n(&chunk[in_chunk], size, &plus_bank[in_page]);
     trim_registers();
 
-    for (int offset = DMA_COUNTERS; DmaCounters& channel : plus_dma_regs) {
+    for (int offset = DMA_COUNTERS; DmaCounters & channel : plus_dma_regs) {
         channel = {mgetii(chunk, offset + LOOP_COUNT), mgetii(chunk, offset + LOOP_ADDRESS),
                    mgetii(chunk, offset + PAUSE_COUNT), chunk[offset + PRESCALER_COUNT]};
         offset += DMA_COUNTERS_SIZE;

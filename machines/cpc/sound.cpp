@@ -1,3 +1,4 @@
+// The Digiblaster's level, the mix and the stereo places.
 #include "machines/cpc/sound.h"
 
 #include "devices/tape/tape.h"

@@ -1,3 +1,4 @@
+// Feeding a known loader a byte, or skipping the passes of its loop.
 #include "machines/cpc/tape_traps.h"
 
 #include "devices/tape/tape.h"
@@ -29,9 +30,11 @@ int waiting_level(int kind) {
 // The firmware keeps the CCITT's CRC of what it has read. It adds the eighth bit itself.
 void z80_tape_fastload_ccitt(u8 seven_bits) {
     constexpr u16 POLYNOMIAL = 0x1021;
-    const int address = type_id == TYPE_464 ? 0xB8D3 : 0xB1EB;
+    constexpr int CRC_464 = 0xB8D3, CRC_LATER = 0xB1EB;
+    const int address = type_id == TYPE_464 ? CRC_464 : CRC_LATER;
     u16 crc = u16(ram_at(address) | ram_at(address + 1) << 8);
-    for (int bit = 6; bit >= 0; --bit) crc = u16(crc << 1 ^ ((crc >> 15 ^ seven_bits >> bit) & 1 ? POLYNOMIAL : 0));
+    for (int bit = 6; bit >= 0; --bit)
+        crc = u16(crc << 1 ^ ((crc >> 15 ^ seven_bits >> bit) & 1 ? POLYNOMIAL : 0));
     ram_at(address) = z80_low(crc);
     ram_at(address + 1) = z80_high(crc);
 }
@@ -106,8 +109,9 @@ int skip_passes(const TapeLoader& loader, int level) {
 // that it has turned down.
 void follow_firmware(int passes) {
     constexpr int FETCHES_A_PASS = 9;
+    constexpr u16 SEARCH_END_464 = 0x2930, SEARCH_END_LATER = 0x2AA0;
     z80_r7 = u8(z80_r7 + passes * FETCHES_A_PASS);
-    const u16 pilot_search_end = type_id == TYPE_464 ? 0x2930 : 0x2AA0;
+    const u16 pilot_search_end = type_id == TYPE_464 ? SEARCH_END_464 : SEARCH_END_LATER;
     if (firmware_is_mapped() && z80_tape_spystack(0) <= pilot_search_end) fasttape_gotonext();
 }
 

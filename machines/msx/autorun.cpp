@@ -1,3 +1,4 @@
+// Which loader takes a file, and the command that then starts a tape.
 #include "machines/msx/autorun.h"
 
 #include "devices/disc_settings.h"

@@ -1,3 +1,4 @@
+// The traps in the BIOS and the SUB-ROM, each with the opcode that it expects to find.
 #include "machines/msx/boost.h"
 
 #include <algorithm>

@@ -187,6 +187,7 @@ bool cart_holds(std::size_t offset, std::string_view text) {
     return offset < cart.size() && as_text(cart).substr(offset).starts_with(text);
 }
 
+// This and the next write the old cartridge's SRAM back and rebuild the memory map.
 int cart_insert(const char* path) {
     std::optional<Image> image = image_load(path);
     if (!image) return 1;

@@ -31,8 +31,6 @@ bool cart_holds(std::size_t offset, std::string_view text);
 // Reads the list of known images from the program's folder.
 void cart_setup();
 
-// cart_insert and cart_remove both write the old cartridge's SRAM back and rebuild the memory map.
-
 // Applies an IPS patch to the image in memory. The records before a bad one stay applied.
 int cart_hotfix(const char* path);
 

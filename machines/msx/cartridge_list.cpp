@@ -1,3 +1,4 @@
+// Reading the list of known cartridges, and looking an image up in it.
 #include "machines/msx/cartridge_list.h"
 
 #include <algorithm>

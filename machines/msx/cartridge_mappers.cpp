@@ -111,15 +111,15 @@ constexpr u8 MODE_ALL_WRITABLE = 0x10, MODE_SCC_PLUS = 0x20;
 // What the third and the fourth bank register need for the sound registers to show in their windows.
 constexpr u32 BANK_SCC = 0x3F, BANK_SCC_PLUS = 0x80;
 
-constexpr unsigned HALF_UNIT = UNIT / 2;
+constexpr unsigned HALF_UNIT = UNIT / 2, SCC_WINDOW = 0x9800, SCC_PLUS_WINDOW = 0xB800;
 
 bool is_scc(u16 address) {
-    return address / HALF_UNIT == 0x9800 / HALF_UNIT && (cart_bank[2] & BANK_SCC) == BANK_SCC &&
+    return address / HALF_UNIT == SCC_WINDOW / HALF_UNIT && (cart_bank[2] & BANK_SCC) == BANK_SCC &&
            !(sccplus_table[SCC_MODE] & MODE_SCC_PLUS);
 }
 
 bool is_scc_plus(u16 address) {
-    return address / HALF_UNIT == 0xB800 / HALF_UNIT && cart_bank[3] & BANK_SCC_PLUS &&
+    return address / HALF_UNIT == SCC_PLUS_WINDOW / HALF_UNIT && cart_bank[3] & BANK_SCC_PLUS &&
            sccplus_table[SCC_MODE] & MODE_SCC_PLUS;
 }
 

@@ -1,3 +1,4 @@
+// The clock's registers, and the counting of time and date in their digits.
 #include "machines/msx/cmos.h"
 
 #include "framework/video/video_frame.h"

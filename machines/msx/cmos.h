@@ -13,7 +13,7 @@ inline constexpr int CMOS_SECOND = 0, CMOS_MINUTE = 2, CMOS_HOUR = 4, CMOS_WEEKD
 inline constexpr int CMOS_DAY = 7, CMOS_MONTH = 9, CMOS_YEAR = 11;
 
 // The common registers follow the blocks. Behind them is the number that was last selected.
-inline constexpr int CMOS_MODE = 52, CMOS_TEST = 53, CMOS_RESET = 54, CMOS_REGISTERS = 55;
+inline constexpr int CMOS_MODE = 52, CMOS_TEST = 53, CMOS_REGISTERS = 55;
 inline constexpr u8 CMOS_MODE_BLOCK = 0x03, CMOS_MODE_RUNNING = 0x08;
 
 // At first the third block tells the firmware that it is valid, with 40 columns of white on blue.

@@ -1,3 +1,4 @@
+// The interface's registers in both layouts, and the opening and making of images.
 #include "machines/msx/disc.h"
 
 #include <algorithm>
@@ -36,7 +37,8 @@ constexpr u8 CONTROL_SIDE = 0x04, CONTROL_MOTOR = 0x08, CONTROL_DONE = 0x80;
 
 // The free firmware, known by the name on its logo's page, cannot start a disc ROM.
 bool firmware_takes_discs() {
-    return !as_text(mem_rom).substr(0x8000).starts_with("C-");
+    constexpr int LOGO_PAGE = 2 * SLOT_PAGE_SIZE;
+    return !as_text(mem_rom).substr(LOGO_PAGE).starts_with("C-");
 }
 
 // The two low bits are a select line each. With neither or both, no drive turns.

@@ -1,3 +1,4 @@
+// Checking a firmware image, laying it out in the slots and taking its frame rate.
 #include "machines/msx/firmware.h"
 
 #include <utility>

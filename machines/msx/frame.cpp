@@ -3,6 +3,7 @@
 
 #include "devices/tape/tape.h"
 #include "devices/ym3/ym3.h"
+#include "framework/session/input.h"
 #include "framework/state.h"
 #include "framework/video/onscreen.h"
 #include "framework/video/video_frame.h"

@@ -1,3 +1,4 @@
+// The host's keys on the matrix, and the joystick's two triggers.
 #include "machines/msx/keyboard.h"
 
 #include <SDL_scancode.h>

@@ -1,3 +1,4 @@
+// The memory map for each choice of slots and segments, and the registers that lie in memory.
 #include "machines/msx/memory.h"
 
 #include "framework/state.h"
@@ -34,7 +35,8 @@ void map_page(int page) {
     if (slot == slots_ram)
         mmu_show_writable(address, ram_segment(ram_cfg[page]));
     else if ((slot == slots_bios || slot == slots_sub) && page < FIRMWARE_PAGES)
-        mmu_show(address, ByteView(mem_rom).subspan((slot == slots_sub ? ROM_SUB : 0) + address, SLOT_PAGE_SIZE));
+        mmu_show(address,
+                 ByteView(mem_rom).subspan((slot == slots_sub ? ROM_SUB : 0) + address, SLOT_PAGE_SIZE));
     else
         mmu_show(address, mmu_empty_page());
 }

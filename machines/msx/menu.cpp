@@ -1,3 +1,4 @@
+// The menu's text, the machine's own commands, its title and its file patterns.
 #include "machines/msx/menu.h"
 
 #include "devices/wd1793/wd1793.h"

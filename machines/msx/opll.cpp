@@ -1,3 +1,4 @@
+// The YM2413's registers, and its channels as sines.
 #include "machines/msx/opll.h"
 
 #include <algorithm>

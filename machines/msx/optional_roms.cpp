@@ -1,3 +1,4 @@
+// The files of the optional ROMs, and what stands there without them.
 #include "machines/msx/optional_roms.h"
 
 #include <algorithm>

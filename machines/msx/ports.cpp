@@ -1,3 +1,4 @@
+// The port decoder, the PPI, the PSG's input port and the kanji ROM's address counter.
 #include "machines/msx/ports.h"
 
 #include <utility>

@@ -1,9 +1,11 @@
+// The beam's way along a line, and what the VDP does at each of its edges.
 #include "machines/msx/raster.h"
 
 #include <algorithm>
 
 #include "cpu/z80/z80_machine.h"
 #include "framework/video/video_frame.h"
+#include "machines/common/picture.h"
 #include "machines/msx/cmos.h"
 #include "machines/msx/firmware.h"
 #include "machines/msx/model.h"
@@ -56,8 +58,9 @@ void raster_set(int raster) {
 
 // The lines that can match R#19 are those from 0 to just before this one.
 int line_interrupt_limit() {
-    if (bios_is_50_hz()) return 256;
-    return vdp_table[VDP_MODE9] & R9_212_LINES ? 245 : 235;
+    constexpr int AT_50_HZ = 256, WITH_212_LINES = 245, WITH_192_LINES = 235;
+    if (bios_is_50_hz()) return AT_50_HZ;
+    return vdp_table[VDP_MODE9] & R9_212_LINES ? WITH_212_LINES : WITH_192_LINES;
 }
 
 // ---- The events of a line
@@ -97,7 +100,8 @@ void start_display() {
 
     vdp_mode_update();
     const int mode = vdp_raster_mode & ~MODE_SPRITES;
-    video_hi_x_res = mode == MODE_TEXT2 || mode == MODE_GRAPHIC5 || mode == MODE_GRAPHIC6 ? 2 : 0;
+    video_hi_x_res =
+        mode == MODE_TEXT2 || mode == MODE_GRAPHIC5 || mode == MODE_GRAPHIC6 ? VIDEO_UNPAIRED : 0;
     border = vdp_border_update();
     mask_due = vdp_table[VDP_MODE25] & R25_MASK;
     mask_colour = border;

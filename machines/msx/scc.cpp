@@ -1,3 +1,4 @@
+// The SCC's two windows onto its registers, and its five channels.
 #include "machines/msx/scc.h"
 
 #include <span>

@@ -43,17 +43,7 @@ ByteSpan sram_block(int number) {
 
 // ---- Saving
 
-// One of the two leading blocks as it is to be stored. Its packed length goes into the header.
-Bytes pack_block(ByteView block, SnapHeader& header, int length_offset) {
-    Bytes packed(block.size() - 1); // only its being shorter tells the reader that it is packed
-    const int length = snap_extended ? snap_bin2x(packed, block) : 0;
-    if (length <= 0) return {block.begin(), block.end()};
-    mputii(header, length_offset, length);
-    packed.resize(length);
-    return packed;
-}
-
-void write_chunks(FileWriter& file) {
+void save_chunks(FileWriter& file) {
     const auto chunk = [&file](const std::string& id, ByteView data) {
         file.text(id);
         snap_savechunk(data, file);
@@ -130,7 +120,7 @@ void note_chunk(std::string_view id, int block) {
     }
 }
 
-bool read_second_psg(ByteReader& file) {
+bool load_second_psg(ByteReader file) {
     playcity_disabled = false;
     for (u8 index = 0; index < PSG_REGISTERS; ++index) {
         playcity_select(0, index);
@@ -140,45 +130,43 @@ bool read_second_psg(ByteReader& file) {
     return file.ok();
 }
 
-// Unpacked apart, so that a damaged chunk cannot spoil the SRAM, which may yet be written to its file.
-bool read_body(ByteSpan memory, ByteReader& file, std::size_t length, SnapPacking packing) {
-    Bytes body(memory.size());
-    if (snap_loadchunk(body, file, i64(length), packing) < 0) return false;
-    std::ranges::copy(body, memory.begin());
+// Returns false for a damaged chunk. An unknown one is passed over.
+bool load_chunk(const SnapChunk& chunk, SnapPacking packing) {
+    if (chunk.id == "PSG2" && chunk.length == PSG2_SIZE) return load_second_psg(ByteReader(chunk.body));
+    const Target target = target_of(chunk.id);
+    if (target.memory.empty() || chunk.length > target.memory.size()) return true;
+
+    // Unpacked apart, so that damage cannot spoil the SRAM, which may yet be written to its file.
+    Bytes memory(target.memory.size());
+    if (!snap_unpack_chunk(memory, chunk, packing)) return false;
+    std::ranges::copy(memory, target.memory.begin());
+    note_chunk(chunk.id, target.block);
     return true;
 }
 
 // Another game's SRAM must not reach the inserted cartridge, whose saved games it would replace; nor may
 // that game's banks lay them open to writes. SRAM without a stated owner is taken on trust.
-bool read_chunks(ByteReader& file, SnapPacking packing) {
+bool load_chunks(ByteReader& file, SnapPacking packing) {
     bool foreign_sram = false;
-    while (true) {
-        const std::string_view id = file.text(4);
-        const u32 length = file.le32();
-        if (!file.ok() || i32(length) < 0) return true;
-
-        const Target target = target_of(id);
-        if (id == "PSG2" && length == PSG2_SIZE) {
-            if (!read_second_psg(file)) return false;
-        } else if (id == "OWNR" && length == OWNER_SIZE) {
-            foreign_sram = file.le32() != sram_owner;
+    while (const std::optional<SnapChunk> chunk = snap_next_chunk(file)) {
+        if (chunk->id == "OWNR" && chunk->length == OWNER_SIZE) {
+            foreign_sram = ByteReader(chunk->body).le32() != sram_owner;
             if (foreign_sram) cart_reset();
-        } else if (target.memory.empty() || length > target.memory.size() ||
-                   (foreign_sram && id.starts_with("SRM"))) {
-            file.skip(length);
-        } else {
-            if (!read_body(target.memory, file, length, packing)) return false;
-            note_chunk(id, target.block);
         }
+        if (foreign_sram && chunk->id.starts_with("SRM")) continue;
+        if (!load_chunk(*chunk, packing)) return false;
     }
+    return true;
 }
 
-bool read_memory(ByteReader& file, const SnapHeader& header, SnapPacking packing) {
-    const auto read_block = [&](ByteSpan block, int length_offset) {
-        const std::size_t length = mgetii(header, length_offset);
-        return read_body(block, file, length ? length : block.size(), packing);
+bool load_memories(ByteReader& file, const SnapHeader& header, SnapPacking packing) {
+    const auto load_block = [&](ByteSpan block, int length_offset) {
+        Bytes memory(block.size());
+        if (!snap_unpack_block(memory, file, mgetii(header, length_offset), packing)) return false;
+        std::ranges::copy(memory, block.begin());
+        return true;
     };
-    if (!read_block(first_video_ram(), SNAP_VIDEO_RAM_LENGTH) || !read_block(ram_block(0), SNAP_RAM_LENGTH))
+    if (!load_block(first_video_ram(), SNAP_VIDEO_RAM_LENGTH) || !load_block(ram_block(0), SNAP_RAM_LENGTH))
         return false;
 
     // What is in use is what the chunks bring.
@@ -186,21 +174,21 @@ bool read_memory(ByteReader& file, const SnapHeader& header, SnapPacking packing
     sccplus_playing = opll_playing = false;
     sccplus_table[SCC_MODE] = 0;
     playcity_disabled = true;
-    return read_chunks(file, packing);
+    return load_chunks(file, packing);
 }
 
 } // namespace
 
 int snap_save(const char* path) {
-    SnapHeader header = snap_make_header();
-    const Bytes video_ram = pack_block(first_video_ram(), header, SNAP_VIDEO_RAM_LENGTH);
-    const Bytes ram = pack_block(ram_block(0), header, SNAP_RAM_LENGTH);
+    SnapHeader header = snap_save_header();
+    const Bytes video_ram = snap_pack_block(first_video_ram(), header, SNAP_VIDEO_RAM_LENGTH);
+    const Bytes ram = snap_pack_block(ram_block(0), header, SNAP_RAM_LENGTH);
 
     FileWriter file = FileWriter::replacing(path);
     file.write(header);
     file.write(video_ram);
     file.write(ram);
-    write_chunks(file);
+    save_chunks(file);
     return snap_finish_save(file, path);
 }
 
@@ -214,9 +202,9 @@ int snap_load(const char* path) {
     const std::optional<SnapKind> kind = snap_identify(header);
     if (!file.ok() || !kind || bios_switch(kind->generation)) return 1;
 
-    snap_apply_header(header);
+    snap_load_header(header);
     recall_cartridge();
-    const bool complete = read_memory(file, header, kind->extended ? SnapPacking::LZF : SnapPacking::RLF);
+    const bool complete = load_memories(file, header, kind->extended ? SnapPacking::LZF : SnapPacking::RLF);
     mmu_update();
     debug_reset();
     z80_tape_reset();

@@ -1,3 +1,4 @@
+// Where the header keeps each chip's state.
 #include "machines/msx/snapshot_header.h"
 
 #include <algorithm>
@@ -78,13 +79,13 @@ constexpr Field FIELDS[] = {
     {0xEF, &cmos_count, 1, TYPE_MSX2},
 };
 
-void put_processor(ByteSpan header) {
+void save_processor(ByteSpan header) {
     snap_put_registers(header, REGISTERS);
     header[Z80_IFF1] = header[Z80_IFF2] = z80_iff & 1; // they differ only after an NMI, and the MSX has none
     header[Z80_MODE] = z80_imd;
 }
 
-void get_processor(ByteView header) {
+void load_processor(ByteView header) {
     snap_get_registers(header, REGISTERS);
     z80_low(z80_iff) = header[Z80_IFF1] & 1;
     z80_high(z80_iff) = header[Z80_IFF2] & 1;
@@ -92,7 +93,7 @@ void get_processor(ByteView header) {
     z80_int = Z80_INT_NONE;
 }
 
-void put_vdp(ByteSpan header) {
+void save_vdp(ByteSpan header) {
     header[VDP_FIRST_BYTE] = u8(vdp_which);
     header[VDP_FIRST_BYTE_VALID] = vdp_which != VDP_NOTHING_PENDING;
     mputii(header, VDP_ADDRESS, vdp_where);
@@ -105,7 +106,7 @@ void put_vdp(ByteSpan header) {
     mputii(header, BLIT_NZ, vdp_blit_nz);
 }
 
-void get_vdp(ByteView header) {
+void load_vdp(ByteView header) {
     vdp_which = header[VDP_FIRST_BYTE_VALID] & 1 ? header[VDP_FIRST_BYTE] : VDP_NOTHING_PENDING;
     vdp_where = mgetii(header, VDP_ADDRESS);
     if (type_id != TYPE_MSX) {
@@ -117,21 +118,21 @@ void get_vdp(ByteView header) {
     vdp_restore(mgetii(header, BEAM_X) / 2, mgetii(header, BEAM_LINE));
 }
 
-void put_banks(ByteSpan header) {
+void save_banks(ByteSpan header) {
     for (std::size_t i = 0; i < cart_bank.size(); ++i) {
         header[BANKS_LOW + i] = u8(cart_bank[i]);
         header[BANKS_HIGH + i] = u8(cart_bank[i] >> 8);
     }
 }
 
-void get_banks(ByteView header) {
+void load_banks(ByteView header) {
     for (std::size_t i = 0; i < cart_bank.size(); ++i)
         cart_bank[i] = header[BANKS_HIGH + i] << 8 | header[BANKS_LOW + i];
 }
 
 } // namespace
 
-SnapHeader snap_make_header() {
+SnapHeader snap_save_header() {
     SnapHeader header{};
     std::ranges::copy(SIGNATURE, header.begin());
     if (snap_extended) header[VERSION] = '2';
@@ -141,9 +142,9 @@ SnapHeader snap_make_header() {
     for (const Field& field : FIELDS)
         if (type_id >= field.first_generation) std::copy_n(field.bytes, field.size, &header[field.offset]);
     if (type_id != TYPE_MSX) nibble2byte(ByteSpan(header).subspan(CLOCK), cmos_table);
-    put_processor(header);
-    put_vdp(header);
-    put_banks(header);
+    save_processor(header);
+    save_vdp(header);
+    save_banks(header);
     return header;
 }
 
@@ -155,14 +156,14 @@ std::optional<SnapKind> snap_identify(const SnapHeader& header) {
     return kind;
 }
 
-void snap_apply_header(const SnapHeader& header) {
+void snap_load_header(const SnapHeader& header) {
     vdp_table = {};
     vdp_state = {};
     for (const Field& field : FIELDS)
         if (type_id >= field.first_generation) std::copy_n(&header[field.offset], field.size, field.bytes);
     if (type_id != TYPE_MSX) byte2nibble(cmos_table, ByteView(header).subspan(CLOCK));
     psg_all_update();
-    get_processor(header);
-    get_vdp(header);
-    get_banks(header);
+    load_processor(header);
+    load_vdp(header);
+    load_banks(header);
 }

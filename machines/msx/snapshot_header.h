@@ -2,18 +2,15 @@
 // machine of its generation has.
 #pragma once
 
-#include <array>
 #include <optional>
 
-#include "framework/helpers/types.h"
-
-using SnapHeader = std::array<u8, 256>;
+#include "machines/common/snapshot.h"
 
 // Where the header tells the packed lengths of the two blocks behind it. A block with 0 is not packed.
 inline constexpr int SNAP_VIDEO_RAM_LENGTH = 0x10, SNAP_RAM_LENGTH = 0x12;
 
 // The header of the running machine, with both lengths 0.
-SnapHeader snap_make_header();
+SnapHeader snap_save_header();
 
 struct SnapKind {
     u8 generation;
@@ -25,4 +22,4 @@ std::optional<SnapKind> snap_identify(const SnapHeader& header);
 
 // Sets the registers, and then all that follows from them except the memory map. type_id must be
 // the header's already.
-void snap_apply_header(const SnapHeader& header);
+void snap_load_header(const SnapHeader& header);

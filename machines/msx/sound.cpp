@@ -1,3 +1,4 @@
+// The level of the keyclick and the DAC, and the mix.
 #include "machines/msx/sound.h"
 
 #include <utility>

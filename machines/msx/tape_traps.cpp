@@ -1,3 +1,4 @@
+// The code of each known loader, and the feeding or skipping that the trap does for it.
 #include "machines/msx/tape_traps.h"
 
 #include "cpu/z80/z80_machine.h"

@@ -1,3 +1,4 @@
+// The VDP's four ports, its registers and the table addresses that follow from them.
 #include "machines/msx/vdp.h"
 
 #include <utility>

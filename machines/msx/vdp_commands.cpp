@@ -1,3 +1,4 @@
+// The VDP's commands, and what each costs.
 // The engine keeps a balance of time. It does a unit of work whenever the balance is not negative and pays
 // for it afterwards; while it is idle or waits for the processor, it saves nothing up.
 #include "machines/msx/vdp_commands.h"

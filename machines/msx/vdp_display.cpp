@@ -1,3 +1,4 @@
+// The painters of the screen modes.
 // Each mode is a row of cells: what the VDP fetches at once, and the pixels that it makes of it. A mode's
 // struct is set up for one line of one page; it has the cell's WIDTH in pixels, the COLUMNS after which
 // the column counter wraps, and the functions that fetch and paint a cell.

@@ -1,3 +1,4 @@
+// Choosing, fetching, colliding and painting the sprites of a line.
 #include "machines/msx/vdp_sprites.h"
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 
 #include "framework/helpers/byte_order.h"
 #include "framework/helpers/integers.h"
-#include "machines/common/doubled_bits.h"
+#include "machines/common/picture.h"
 #include "machines/msx/vdp.h"
 #include "machines/msx/vdp_colours.h"
 #include "machines/msx/vdp_display.h"
@@ -72,10 +73,11 @@ void report_number(int status) {
 
 // The coordinates are those of the VDP's counters, which run ahead of the display.
 void report_collision(int dot, u8 line) {
+    constexpr int DOTS_AHEAD = 12, LINES_AHEAD = 8;
     if (vdp_state[VDP_STATUS0] & S0_COLLISION) return;
     vdp_state[VDP_STATUS0] |= vdp_impactsprite;
-    mputii(vdp_state, VDP_COLLISION_X, (dot + 12) | STATUS_X_PADDING << 8);
-    mputii(vdp_state, VDP_COLLISION_Y, u8(line + 8) | STATUS_Y_PADDING << 8);
+    mputii(vdp_state, VDP_COLLISION_X, (dot + DOTS_AHEAD) | STATUS_X_PADDING << 8);
+    mputii(vdp_state, VDP_COLLISION_Y, u8(line + LINES_AHEAD) | STATUS_Y_PADDING << 8);
 }
 
 // `opaque` has the bits of an entry of which one must be set for it to show.

@@ -1,3 +1,4 @@
+// Which loader takes a file, the model that it needs, and the line that then starts it.
 #include "machines/zx/autorun.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "devices/fdc765/dsk_image.h"
 #include "devices/tape/deck.h"
 #include "devices/wd1793/wd1793.h"
+#include "framework/helpers/byte_reader.h"
 #include "machines/common/machine.h"
 #include "machines/zx/keyboard.h"
 #include "machines/zx/memory.h"
@@ -51,7 +53,7 @@ std::string_view program_to_boot(ByteView image) {
     for (int index = 0; index < TRDOS_ENTRIES; ++index) {
         const ByteView entry = image.subspan(index * TRDOS_ENTRY_SIZE, TRDOS_ENTRY_SIZE);
         if (entry[TRDOS_NAME_SIZE] != 'B' || entry[0] == 0) continue;
-        const std::string_view name(reinterpret_cast<const char*>(entry.data()), TRDOS_NAME_SIZE);
+        const std::string_view name = as_text(entry.first(TRDOS_NAME_SIZE));
         if (name == BOOT_NAME) return BOOT_NAME;
         if (first.empty()) first = name;
     }

@@ -1,3 +1,4 @@
+// The short cuts through each model's start-up.
 #include "machines/zx/boost.h"
 
 #include <initializer_list>

@@ -4,6 +4,7 @@
 
 #include "devices/tape/tape.h"
 #include "devices/ym3/ym3.h"
+#include "framework/session/input.h"
 #include "framework/state.h"
 #include "framework/video/onscreen.h"
 #include "machines/common/diskette_status.h"

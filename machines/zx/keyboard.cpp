@@ -1,3 +1,4 @@
+// The host's keys on the matrix, the five kinds of joystick and the Gunstick.
 #include "machines/zx/keyboard.h"
 
 #include <SDL_scancode.h>

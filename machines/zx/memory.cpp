@@ -1,3 +1,4 @@
+// The memory map and its contended pages, for each state of the paging ports.
 #include "machines/zx/memory.h"
 
 #include "devices/dandanator/protocol.h"

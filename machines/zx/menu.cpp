@@ -1,3 +1,4 @@
+// The menu's text, the machine's own commands, its title and its file patterns.
 #include "machines/zx/menu.h"
 
 #include "devices/tape/deck.h"

@@ -1,3 +1,4 @@
+// From attribute bytes and ULAplus registers to the frame's pixels.
 #include "machines/zx/palette.h"
 
 #include <algorithm>
@@ -58,7 +59,8 @@ void session_palette() {
 
 void video_xlat_clut() {
     if (ulaplus_in_force())
-        std::transform(&ulaplus_table[0], &ulaplus_table[ULAPLUS_COLOURS], video_clut.begin(), ulaplus_colour);
+        std::transform(&ulaplus_table[0], &ulaplus_table[ULAPLUS_COLOURS], video_clut.begin(),
+                       ulaplus_colour);
     else
         std::ranges::copy(video_xlat, video_clut.begin());
     ula_border_update();

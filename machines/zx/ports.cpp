@@ -1,3 +1,4 @@
+// The devices behind each address line, and keeping them in step with the processor.
 #include "machines/zx/ports.h"
 
 #include <utility>
@@ -37,7 +38,7 @@ constexpr u8 NOBODY_ANSWERS = 0xFF;
 
 // ---- The TR-DOS interface
 
-enum TrdosPort { TRDOS_COMMAND = 0, TRDOS_TRACK = A5, TRDOS_SECTOR = A6, TRDOS_DATA = A6 | A5 };
+enum TrdosPort { TRDOS_COMMAND = 0, TRDOS_TRACK = A5, TRDOS_SECTOR = A6 }; // and with both, the data
 
 constexpr u8 TRDOS_DRIVE = 0x03, TRDOS_NO_RESET = 0x04, TRDOS_FIRST_SIDE = 0x10;
 u8 trdos_system = TRDOS_NO_RESET; // the interface's own register

@@ -1,3 +1,4 @@
+// The ZX Printer's stylus, and the bits of the RS232 line.
 #include "machines/zx/printers.h"
 
 #include "cpu/z80/machine_zx.h"

@@ -1,3 +1,4 @@
+// The ULA's fetches and pixels, with its snow and a television set's colour bleed.
 // The steps are taken in runs, each as long as nothing happens in it but more paper or more border.
 #include "machines/zx/raster.h"
 

@@ -1,3 +1,4 @@
+// Choosing a snapshot's format, and the pieces that the formats share.
 #include <algorithm>
 #include <optional>
 
@@ -145,10 +146,5 @@ u8 snap_dandanator_byte() {
 void snap_set_dandanator_byte(u8 value) {
     if (value < SNAP_DANDANATOR) return;
     dandanator_cfg[DANDANATOR_SLOT] = value - SNAP_DANDANATOR;
-    snap_need_dandanator();
-}
-
-void snap_need_dandanator() {
-    if (!mem_dandanator && !dandanator_path.empty() && dandanator_load(dandanator_path.c_str()))
-        dandanator_reset();
+    dandanator_recall();
 }

@@ -65,6 +65,3 @@ inline constexpr u8 SNAP_DANDANATOR = 0x20;
 bool snap_dandanator_mapped();
 u8 snap_dandanator_byte(); // 0 without a slot
 void snap_set_dandanator_byte(u8 value);
-
-// The latch has been loaded: inserts the last card again if there is none.
-void snap_need_dandanator();

@@ -9,6 +9,7 @@
 #include "framework/archive/inflate.h"
 #include "framework/session/session.h"
 #include "machines/common/machine.h"
+#include "machines/common/snapshot.h"
 #include "machines/zx/palette.h"
 #include "machines/zx/raster.h"
 #include "machines/zx/snapshot_formats.h"
@@ -63,7 +64,6 @@ void set_machine(int id) {
 
 constexpr std::string_view ID_CREATOR = "CRTR", ID_PROCESSOR = "Z80R", ID_PORTS = "SPCR", ID_PAGE = "RAMP";
 constexpr std::string_view ID_AY = "AY\0\0"sv, ID_ULAPLUS = "PLTT", ID_COVOX = "COVX", ID_DANDANATOR = "DNTR";
-constexpr std::size_t ID_SIZE = 4;
 
 constexpr std::size_t CREATOR_SIZE = 36, COVOX_SIZE = 4;
 
@@ -173,16 +173,12 @@ void read_ulaplus(ByteReader chunk) {
 
 void read_dandanator(ByteReader chunk) {
     chunk.read(dandanator_latch());
-    snap_need_dandanator();
+    dandanator_recall();
 }
 
 // False when the rest of the file is not to be trusted.
-bool read_chunk(ByteReader& file) {
-    const std::string_view id = file.text(ID_SIZE);
-    const u32 length = file.le32();
-    if (!file.ok() || i32(length) < 0) return false;
-    const ByteView chunk = file.take(length);
-
+bool read_chunk(const SnapChunk& next) {
+    const auto [id, length, chunk] = next;
     if (id == ID_PAGE && length <= LONGEST_PAGE) return read_page(ByteReader(chunk));
     if (id == ID_PROCESSOR) read_processor(chunk);
     if (id == ID_PORTS) read_ports(chunk);
@@ -216,5 +212,6 @@ void snap_save_szx(FileWriter& file) {
 void snap_load_szx(ByteReader& file) {
     set_machine(file.take(HEADER_SIZE)[HEADER_MACHINE]);
     playcity_reset(); // the format has no place for the second AY
-    while (read_chunk(file)) continue;
+    while (const std::optional<SnapChunk> chunk = snap_next_chunk(file))
+        if (!read_chunk(*chunk)) break;
 }

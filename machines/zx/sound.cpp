@@ -1,3 +1,4 @@
+// The level of the beeper and the Covox, the ports of the two AY chips, and the mix.
 #include "machines/zx/sound.h"
 
 #include <optional>

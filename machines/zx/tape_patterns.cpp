@@ -1,3 +1,4 @@
+// The code of each known loader, with the registers that it uses and the time that it takes.
 #include "machines/zx/tape_patterns.h"
 
 #include "machines/common/loader_registers.h"

@@ -1,3 +1,4 @@
+// Keeping the tape running for a known loader, and feeding it a byte or skipping its loop.
 #include "machines/zx/tape_traps.h"
 
 #include "cpu/z80/z80_machine.h"
@@ -15,8 +16,9 @@ constexpr u16 PILOT_SEARCH_END = 0x0585;
 
 // One loader at the very top of memory pauses between its blocks as long as the firmware does.
 bool is_topmost_loader(int kind) {
-    return kind == LOADER_WITHOUT_BREAK && z80_pc == 0xFFA2 && z80_sp == 0xFFFA &&
-           z80_tape_spystack(0) == 0xFF27;
+    constexpr u16 PORT_READ = 0xFFA2, STACK = 0xFFFA, CALLER = 0xFF27;
+    return kind == LOADER_WITHOUT_BREAK && z80_pc == PORT_READ && z80_sp == STACK &&
+           z80_tape_spystack(0) == CALLER;
 }
 
 // The user's "Play tape" is a negative count, which stays negative.

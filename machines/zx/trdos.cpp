@@ -1,3 +1,4 @@
+// TRD and SCL images, and the paging of the TR-DOS firmware.
 #include "machines/zx/trdos.h"
 
 #include <algorithm>

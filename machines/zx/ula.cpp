@@ -1,3 +1,4 @@
+// Each model's timings and wait states.
 #include "machines/zx/ula.h"
 
 #include <algorithm>

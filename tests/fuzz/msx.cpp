@@ -46,7 +46,7 @@ void machine_insert_cartridge(Dice& dice) {
 void machine_use_media(Dice& dice) {
     constexpr u16 PRIMARY_SLOTS = 0xA8;
     constexpr u8 CARTRIDGE_BELOW_RAM = 0xD5;
-    if (cart_is_inserted() && dice.one_in(2)) {
+    if (cart_inserted() && dice.one_in(2)) {
         cart_id = u8(dice.below(CART_TYPES)); // as the user may
         cart_reset();
         z80_send(PRIMARY_SLOTS, CARTRIDGE_BELOW_RAM);
