@@ -48,8 +48,9 @@ bool audio_extras_playing() {
 
 void sound_frame_end() {
     if (audio_required) {
-        audio_main(TICKS_PER_FRAME); // more than enough for whatever is missing
-        session_finishaudio(true);   // the chips are mono, so widening is all the stereo there is
+        // The AY moves in whole steps, so even a whole frame of time can leave it one sample short.
+        while (audio_pos_z < AUDIO_LENGTH_Z) audio_main(TICKS_PER_FRAME);
+        session_finishaudio(true); // the chips are mono, so widening is all the stereo there is
     }
     audio_queue = 0;
     dac_frame_end();

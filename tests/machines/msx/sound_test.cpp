@@ -1,6 +1,8 @@
 #include "machines/msx/sound.h"
 
 #include "devices/playcity/playcity.h"
+#include "framework/audio/audio_frame.h"
+#include "framework/session/pacing.h"
 #include "machines/msx/opll.h"
 #include "machines/msx/scc.h"
 #include "tests/machines/msx/msx.h"
@@ -91,6 +93,18 @@ TEST_F(Chips, TheSecondPsgIsHeardOnlyWhenInstalled) {
     EXPECT_EQ(swing(), 0);
     playcity_disabled = false;
     EXPECT_NEAR(pitch(), 440, 10);
+}
+
+TEST_F(Chips, AFrameWithoutAnyWriteToASoundPortIsStillFilledToItsEnd) {
+    for (const int hertz : {50, 60}) {
+        power_on(TYPE_MSX2, hertz);
+        for (int frame = 0; frame < 20; ++frame) {
+            frame_run();
+            frame_end();
+            EXPECT_EQ(audio_pos_z, AUDIO_LENGTH_Z) << hertz << " Hz, frame " << frame;
+            session_nextframe();
+        }
+    }
 }
 
 TEST_F(Chips, TheKeyclickFadesAndADacKeepsItUnheardForAWhile) {
