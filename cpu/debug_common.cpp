@@ -1,3 +1,4 @@
+// The debugger's operations that are the same for every processor.
 #include "cpu/debug_common.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ u16 debug_longdasm(DebugLine text, u16 address) {
 void debug_panel0_rewind(int count) {
     for (; count > 0; --count) {
         u16 start = debug_panel0_w - CPU_LONGEST_INSTRUCTION;
-        while (static_cast<i16>(next_instruction(start) - debug_panel0_w) < 0) ++start;
+        while (i16(next_instruction(start) - debug_panel0_w) < 0) ++start;
         debug_panel0_w = start;
     }
 }
@@ -71,8 +72,8 @@ void debug_flags_line(DebugLine text, std::string_view letters, u8 flags) {
 }
 
 u16 debug_type_digit(u16 value, int digit) {
-    const int nibble = debug_panel1_x & 3;
-    const int shift = (3 - nibble) * 4;
-    debug_panel1_x = (nibble + 1) & 3;
+    const int nibble = debug_panel1_x & DEBUG_LAST_NIBBLE;
+    const int shift = (DEBUG_LAST_NIBBLE - nibble) * 4;
+    debug_panel1_x = (nibble + 1) & DEBUG_LAST_NIBBLE;
     return (value & ~(0x0F << shift)) | digit << shift;
 }

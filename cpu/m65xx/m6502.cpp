@@ -1,3 +1,4 @@
+// The drive's 6502: its bus, on which most cycles are only counted, and its loop.
 #include "cpu/m65xx/m6502.h"
 
 #include "cpu/m65xx/m65xx_sequences.h"

@@ -1,3 +1,4 @@
+// The 6510: its bus, on which every cycle advances the machine, and its loop.
 #include "cpu/m65xx/m6510.h"
 
 #include <algorithm>
@@ -153,7 +154,7 @@ void take_interrupt() {
 
 [[gnu::noinline]] void serve_debug_point(u8& point) {
     const u8 marks = point;
-    if (marks & (DEBUG_POINT_RUN_TO | DEBUG_POINT_BREAK)) stop_in_debugger();
+    if (marks & DEBUG_POINT_STOP) stop_in_debugger();
     if (marks & DEBUG_POINT_TRAP) {
         Operations::pack_status();
         m6510_magick();

@@ -9,6 +9,7 @@
 #include "cpu/m65xx/m65xx_dasm.h"
 #include "cpu/m65xx/m65xx_opcodes.h"
 #include "framework/debugger/debug_state.h"
+#include "framework/debugger/hardware_panel.h"
 #include "framework/state.h"
 
 namespace {
@@ -26,10 +27,6 @@ constexpr int LINE_REQUESTS = LINE_FIRST_BYTE + BYTE_REGISTERS.size();
 const ByteRegister* byte_register(int line) {
     return line >= LINE_FIRST_BYTE && line < LINE_REQUESTS ? &BYTE_REGISTERS[line - LINE_FIRST_BYTE]
                                                            : nullptr;
-}
-
-char request_mark(int lines) {
-    return m6510_irq & lines ? '*' : '-';
 }
 
 } // namespace
@@ -94,7 +91,8 @@ void debug_fall() {
 void debug_regs(DebugLine text, int line) {
     if (line == debug_panel1_w) {
         debug_panel1_w = std::clamp(line, LINE_PC, LINE_REQUESTS - 1);
-        debug_panel1_x = std::clamp(debug_panel1_x, debug_panel1_w == LINE_PC ? 0 : 2, 3);
+        debug_panel1_x = std::clamp(debug_panel1_x, debug_panel1_w == LINE_PC ? 0 : DEBUG_LAST_NIBBLE - 1,
+                                    DEBUG_LAST_NIBBLE);
     }
     if (line == LINE_FLAGS)
         debug_flags_line(text, "NV-B:DIZC", m6510_p);
@@ -103,8 +101,8 @@ void debug_regs(DebugLine text, int line) {
     else if (const ByteRegister* shown = byte_register(line))
         std::snprintf(text.data(), text.size(), "%c  =   %02X", shown->letter, *shown->value);
     else if (line == LINE_REQUESTS)
-        std::snprintf(text.data(), text.size(), "NMI%c IRQ%c", request_mark(M6510_IRQ_NMI),
-                      request_mark(M6510_IRQ_VICII | M6510_IRQ_CIA));
+        std::snprintf(text.data(), text.size(), "NMI%c IRQ%c", debug_sign(m6510_irq & M6510_IRQ_NMI),
+                      debug_sign(m6510_irq & (M6510_IRQ_VICII | M6510_IRQ_CIA)));
     else
         text[0] = '\0';
 }

@@ -1,3 +1,4 @@
+// The 6502 disassembler: a mnemonic, then the operand in the notation of its addressing mode.
 #include "cpu/m65xx/m65xx_dasm.h"
 
 #include <cstdio>
@@ -32,13 +33,12 @@ constexpr Notation NOTATIONS[] = {
 
 u16 debug_dasm_any(std::span<char> text, u16 address, u8 (*reader)(u16)) {
     const auto [operation, mode] = M65XX_OPCODES[reader(address)];
-    const auto [length, format] = NOTATIONS[static_cast<int>(mode)];
+    const auto [length, format] = NOTATIONS[int(mode)];
     const u16 next = address + length;
 
     u16 operand = length > 1 ? reader(address + 1) : 0;
     if (length > 2) operand |= reader(address + 2) << 8;
-    if (mode == M65xxMode::REL) operand = next + static_cast<i8>(operand);
-    std::snprintf(text.data(), text.size(), format, &M65XX_MNEMONICS[4 * static_cast<int>(operation)],
-                  operand);
+    if (mode == M65xxMode::REL) operand = next + i8(operand);
+    std::snprintf(text.data(), text.size(), format, &M65XX_MNEMONICS[4 * int(operation)], operand);
     return next;
 }

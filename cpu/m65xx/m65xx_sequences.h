@@ -231,7 +231,7 @@ private:
 
     // A branch within the page does not sample the lines again, and so delays an interrupt.
     static void branch(bool taken) {
-        const auto offset = static_cast<i8>(last_read(pc++));
+        const auto offset = i8(last_read(pc++));
         if (!taken) return;
         const u16 next = pc;
         Chip::idle(next);

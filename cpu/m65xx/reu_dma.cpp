@@ -1,6 +1,8 @@
+// The REU's four kinds of transfer, a byte at a time.
 #include "cpu/m65xx/reu_dma.h"
 
 #include "cpu/m65xx/m6510_bus.h"
+#include "framework/helpers/byte_order.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ bool transfer_byte(u16 address, int offset, int& elapsed) {
         ram_dirty |= offset;
     };
 
-    switch (static_cast<Transfer>(reu_table[REU_COMMAND] & REU_COMMAND_TYPE)) {
+    switch (Transfer(reu_table[REU_COMMAND] & REU_COMMAND_TYPE)) {
     case Transfer::STASH:
         elapsed += m6510_tick(M6510_TICK_READ);
         stash(m6510_load(address, flags));
@@ -40,7 +42,7 @@ bool transfer_byte(u16 address, int offset, int& elapsed) {
 }
 
 void set_register(int first, int size, int value) {
-    for (int byte = 0; byte < size; ++byte) reu_table[first + byte] = value >> 8 * byte;
+    put_little_endian(std::span(reu_table).subspan(first, size), value);
 }
 
 // With autoload the registers keep what the program wrote; otherwise they show where the transfer stopped.
@@ -66,8 +68,7 @@ void reu_dma_reset() {
 void reu_dma_main(int budget) {
     int elapsed = 0;
     do {
-        // Stepping from copies keeps a write to $FF00 or to the command register from restarting the
-        // transfer.
+        // The copies keep a write to $FF00 or to the command register from restarting the transfer.
         const u16 address = reu_word;
         const int offset = reu_addr & REU_ADDR_MASK;
         const int size = reu_size;

@@ -144,8 +144,8 @@ inline Shifted alu_shift(int kind, u8 value) {
     case RR: incoming = carry(); break;
     case SLL: incoming = 1; break;
     }
-    if (kind & 1) return {static_cast<u8>(value >> 1 | incoming << 7), static_cast<u8>(value & 1)};
-    return {static_cast<u8>(value << 1 | incoming), static_cast<u8>(value >> 7)};
+    if (kind & 1) return {u8(value >> 1 | incoming << 7), u8(value & 1)};
+    return {u8(value << 1 | incoming), u8(value >> 7)};
 }
 
 // RLCA, RRCA, RLA and RRA.

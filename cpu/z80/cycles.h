@@ -12,9 +12,9 @@
 // Calls action.operator()<opcode>() through one table jump. Only a macro can write case labels.
 // clang-format off
 #define CASES_1(n) case n: return action.template operator()<n>();
-#define CASES_4(n) CASES_1(n) CASES_1(n + 1) CASES_1(n + 2) CASES_1(n + 3)
-#define CASES_16(n) CASES_4(n) CASES_4(n + 4) CASES_4(n + 8) CASES_4(n + 12)
-#define CASES_64(n) CASES_16(n) CASES_16(n + 16) CASES_16(n + 32) CASES_16(n + 48)
+#define CASES_4(n) CASES_1(n) CASES_1((n) + 1) CASES_1((n) + 2) CASES_1((n) + 3)
+#define CASES_16(n) CASES_4(n) CASES_4((n) + 4) CASES_4((n) + 8) CASES_4((n) + 12)
+#define CASES_64(n) CASES_16(n) CASES_16((n) + 16) CASES_16((n) + 32) CASES_16((n) + 48)
 inline void dispatch(u8 opcode, auto action) {
     switch (opcode) { CASES_64(0) CASES_64(64) CASES_64(128) CASES_64(192) }
 }
@@ -44,6 +44,11 @@ inline u8& register_byte(int code, u16& hl = z80_hl) {
     if (code == Z80_CODE_A) return z80_a();
     u16& pair = register_pair(code >> 1, hl);
     return code & 1 ? z80_low(pair) : z80_high(pair);
+}
+
+// R: the slice counts its low seven bits, and the eighth changes only when R is loaded.
+inline u8 refresh_register(const Slice& slice) {
+    return (z80_ir & 0x80) | (slice.r & 0x7F);
 }
 
 // ---- Code
@@ -83,7 +88,7 @@ inline u16 read_operand_word(Slice& slice) {
 // ---- Data
 
 inline u16 read_displaced(Slice& slice, u16 index) {
-    return z80_wz = index + static_cast<i8>(read_operand(slice));
+    return z80_wz = index + i8(read_operand(slice));
 }
 
 // The address of (HL), or of (IX+d) with the time that the addition takes.
@@ -142,7 +147,7 @@ inline void push_pc_and_go(Slice& slice, u16 target) {
 
 template <bool PLAIN = false>
 void return_from_call(Slice& slice) {
-    if (static_cast<u16>(z80_sp + 1) > debug_trap_sp) [[unlikely]]
+    if (u16(z80_sp + 1) > debug_trap_sp) [[unlikely]]
         stop_for_debugger(slice);
     slice.pc = z80_wz = pop(slice);
     if constexpr (PLAIN) bus_notice<Event::PLAIN_RETURN>(slice);

@@ -140,7 +140,7 @@ void move_special(Slice& slice) {
     if constexpr (INTO_A) {
         // A request that is about to be accepted already hides the enabled flip-flop.
         synchronise(slice);
-        z80_a() = REFRESH ? (z80_ir & 0x80) | (slice.r & 0x7F) : z80_high(z80_ir);
+        z80_a() = REFRESH ? refresh_register(slice) : z80_high(z80_ir);
         set_flags(carry() | z80_flags_sgn[z80_a()] | flag_if(z80_low(z80_iff) && !z80_irq, Z80_FLAG_V));
     } else if constexpr (REFRESH) {
         slice.r = z80_low(z80_ir) = z80_a();

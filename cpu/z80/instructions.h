@@ -161,7 +161,8 @@ inline void call(Slice& slice, bool taken) {
 }
 
 inline void restart(Slice& slice, u16 target) {
-    if (target == 0x10 && bus_captures_print(slice)) return;
+    constexpr u16 PRINT_RESTART = 0x10;
+    if (target == PRINT_RESTART && bus_captures_print(slice)) return;
     lengthen_fetch<1>(slice);
     push_pc_and_go(slice, target);
 }

@@ -15,8 +15,8 @@ inline constexpr int Z80_CODE_B = 0, Z80_CODE_C = 1;
 inline constexpr int Z80_CODE_H = 4, Z80_CODE_L = 5, Z80_CODE_MEMORY = 6, Z80_CODE_A = 7;
 inline constexpr int Z80_PAIR_BC = 0, Z80_PAIR_DE = 1, Z80_PAIR_HL = 2, Z80_PAIR_SP = 3;
 
-// The groups after CB.
-inline constexpr int Z80_GROUP_SHIFT = 0, Z80_GROUP_BIT = 1, Z80_GROUP_RES = 2, Z80_GROUP_SET = 3;
+// The groups after CB, beside the shifts in group 0.
+inline constexpr int Z80_GROUP_BIT = 1, Z80_GROUP_RES = 2, Z80_GROUP_SET = 3;
 
 // An opcode is three octal digits. The middle one is a register, an operation or a condition, or else
 // a pair and a bit that chooses between two instructions.

@@ -12,7 +12,7 @@ struct Slice {
     u8 r = 0;         // the refresh counter; bit 7 of R stays in z80_ir
     int slack = 0;    // T-states already paid for, on a bus that counts in larger units
 
-    int time_left() const { return static_cast<int>(deadline - clock); }
+    int time_left() const { return int(deadline - clock); }
 };
 
 // Buses tell these writes apart to decide whether the machine is to see them.
@@ -75,7 +75,7 @@ auto call_hook(Slice& slice, Arguments... arguments) {
 
 // Runs the devices up to `offset` units from now. The next call makes up the difference.
 inline void synchronise(Slice& slice, int offset = 0) {
-    const int time = static_cast<int>(slice.clock - slice.synced) + offset;
+    const int time = int(slice.clock - slice.synced) + offset;
     slice.synced += time;
     call_hook<z80_sync>(slice, time);
 }

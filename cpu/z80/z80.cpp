@@ -1,3 +1,4 @@
+// The Z80's loop: instructions, interrupts and the debugger's marks.
 #include "cpu/z80/z80.h"
 
 #include <utility>
@@ -50,7 +51,7 @@ void log_register(int letter) {
 }
 
 void obey_marks(Slice& slice, u8 marks) {
-    if (marks & (DEBUG_POINT_RUN_TO | DEBUG_POINT_BREAK)) stop_for_debugger(slice);
+    if (marks & DEBUG_POINT_STOP) stop_for_debugger(slice);
     if (marks & DEBUG_POINT_TRAP) call_hook<z80_magick>(slice);
     if (marks & DEBUG_POINT_LOG) call_hook<log_register>(slice, marks & DEBUG_POINT_LOG);
 }
@@ -61,7 +62,7 @@ void obey_marks(Slice& slice, u8 marks) {
 [[gnu::flatten]]
 #endif
 int run_slice(int count) {
-    Slice slice{.deadline = static_cast<u32>(count), .pc = z80_pc, .r = z80_low(z80_ir)};
+    Slice slice{.deadline = u32(count), .pc = z80_pc, .r = z80_low(z80_ir)};
     bus_resume(slice);
     do {
         if (z80_irq && z80_int) [[unlikely]] {
@@ -76,9 +77,9 @@ int run_slice(int count) {
             obey_marks(slice, marks);
     } while (slice.time_left() > 0);
     z80_pc = slice.pc;
-    z80_low(z80_ir) = (z80_low(z80_ir) & 0x80) | (slice.r & 0x7F);
+    z80_low(z80_ir) = refresh_register(slice);
     bus_publish(slice);
-    return static_cast<int>(slice.clock - slice.synced);
+    return int(slice.clock - slice.synced);
 }
 
 } // namespace

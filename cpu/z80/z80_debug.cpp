@@ -8,6 +8,7 @@
 #include "cpu/z80/opcodes.h"
 #include "cpu/z80/z80_machine.h"
 #include "framework/debugger/debug_state.h"
+#include "framework/debugger/hardware_panel.h"
 #include "framework/state.h"
 
 namespace {
@@ -76,7 +77,7 @@ void debug_poke(u16 address, u8 value) {
 
 u16 debug_pull(u16 address) {
     debug_match = address == z80_sp;
-    return z80_peek(address) | z80_peek(address + 1) << 8;
+    return z80_peek_word(address);
 }
 
 void debug_push(u16 address, u16 value) {
@@ -106,7 +107,7 @@ void debug_clean() {}
 void debug_regs(DebugLine text, int line) {
     if (line == debug_panel1_w) {
         debug_panel1_w = std::clamp(line, FIRST_REGISTER_LINE, LAST_REGISTER_LINE);
-        debug_panel1_x = std::clamp(debug_panel1_x, 0, 3);
+        debug_panel1_x = std::clamp(debug_panel1_x, 0, DEBUG_LAST_NIBBLE);
     }
     if (line == FLAGS_LINE)
         debug_flags_line(text, "SZYH:XVNC", z80_f());
@@ -114,7 +115,7 @@ void debug_regs(DebugLine text, int line) {
         std::snprintf(text.data(), text.size(), "%-3s= %04X", shown->name, *shown->value);
     else if (line == INTERRUPT_LINE)
         std::snprintf(text.data(), text.size(), "IM %c %cI %c", '0' + z80_imd, z80_low(z80_iff) ? 'E' : 'D',
-                      z80_irq ? '*' : '-');
+                      debug_sign(z80_irq));
     else
         text[0] = '\0';
 }

@@ -17,6 +17,9 @@ inline std::array<WritePage, Z80_PAGES> mmu_ram;
 inline u8 z80_peek(u16 address) {
     return mmu_rom[address >> Z80_PAGE_BITS][address];
 }
+inline u16 z80_peek_word(u16 address) {
+    return z80_peek(address) | z80_peek(address + 1) << 8;
+}
 inline void z80_poke(u16 address, u8 value) {
     mmu_ram[address >> Z80_PAGE_BITS][address] = value;
 }

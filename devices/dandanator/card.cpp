@@ -1,3 +1,4 @@
+// The Dandanator's flash memory and the file behind it.
 #include "devices/dandanator/card.h"
 
 #include <algorithm>

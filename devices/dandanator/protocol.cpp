@@ -1,3 +1,4 @@
+// The commands of the Spectrum's Dandanator, and how its images are recognised.
 #include "devices/dandanator/protocol.h"
 
 #include <algorithm>
@@ -110,7 +111,8 @@ void dandanator_eeprom(std::span<const u8, DANDANATOR_SLOT_SIZE> rom_stores) {
     const bool whole_block =
         dandanator_base >= 0 && dandanator_base < DANDANATOR_SLOT_SIZE && dandanator_base % SECTOR_SIZE == 0;
     if (!sector || !dandanator_canwrite || !mem_dandanator || !whole_block) return;
-    std::ranges::copy(rom_stores.subspan(dandanator_base, SECTOR_SIZE), mem_dandanator + sector * SECTOR_SIZE);
+    std::ranges::copy(rom_stores.subspan(dandanator_base, SECTOR_SIZE),
+                      mem_dandanator + sector * SECTOR_SIZE);
     dandanator_base = BASE_USED;
     dandanator_dirty = true;
 }

@@ -1,3 +1,4 @@
+// Sizes and offsets in a DSK file, as its headers give them.
 #include "devices/fdc765/dsk_blocks.h"
 
 #include <string_view>

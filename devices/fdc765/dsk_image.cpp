@@ -1,3 +1,4 @@
+// Opening DSK images, loading their tracks, and reading and writing their sectors.
 #include "devices/fdc765/dsk_image.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The uPD765's commands, each a passage through its parameter, execution and result phases.
 #include "devices/fdc765/fdc765.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The PlayCity's chips, their place in the mix, and its timer.
 #include "devices/playcity/playcity.h"
 
 #include "devices/psg/generators.h"
@@ -60,10 +61,10 @@ void step(Chip& chip, bool halfstep, PsgAverage& average) {
 
 // ---- The timer
 
-constexpr u8 CTC_STOP = 0x03;             // the control word that only resets the channel
+constexpr u8 CTC_STOP = 0x03; // the control word that only resets the channel
 constexpr u8 CTC_CONSTANT_FOLLOWS = 0x04;
-constexpr u8 CTC_SLOW_PRESCALER = 0x20;   // one count a scanline
-constexpr int CTC_FAST_COUNTS = 16;       // otherwise
+constexpr u8 CTC_SLOW_PRESCALER = 0x20; // one count a scanline
+constexpr int CTC_FAST_COUNTS = 16;     // otherwise
 
 u8 playcity_ctc_flags = 0; // the last control word
 bool playcity_ctc_awaits_constant = false;

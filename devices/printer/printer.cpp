@@ -1,3 +1,4 @@
+// The printer's buffer and its text file.
 #include "devices/printer/printer.h"
 
 #include <algorithm>

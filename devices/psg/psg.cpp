@@ -1,3 +1,4 @@
+// The machine's own AY: register writes and the rendering loop.
 #include "devices/psg/psg.h"
 
 #include "devices/playcity/playcity.h"

@@ -1,3 +1,4 @@
+// What the block readers of the pulse formats share.
 #include "devices/tape/blocks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The loaders' waits and byte loops, done on the player's stages.
 #include "devices/tape/fasttape.h"
 
 #include "devices/tape/player.h"

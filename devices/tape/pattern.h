@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/helpers/digits.h"
+#include "framework/helpers/text.h"
 #include "framework/helpers/types.h"
 
 // A string of records, each of which goes on from the address at which the one before ended:
@@ -37,8 +38,7 @@ consteval fasttape_pattern fasttape_code(int start, std::string_view items) {
     int address = start;
     int covered = 0; // the address at which the last record ended
     while (!items.empty()) {
-        const std::string_view item = items.substr(0, items.find(' '));
-        items.remove_prefix(item.size() + (item.size() < items.size()));
+        const std::string_view item = take_until(items, ' ');
         if (item == "..") {
             open_count = 0;
             ++address;

@@ -1,3 +1,4 @@
+// The player of the pulse formats: it turns the stages that a block has armed into edges.
 #include "devices/tape/player.h"
 
 #include <algorithm>
@@ -112,7 +113,8 @@ void data_step() {
         if (!byte_fetch()) return;
         tape_time = 8;
     }
-    if (tape_item ? symbol_continue() : symbol_begin(tape_byte >> (tape_time - tape_bits) & tape_mask)) return;
+    if (tape_item ? symbol_continue() : symbol_begin(tape_byte >> (tape_time - tape_bits) & tape_mask))
+        return;
     tape_time -= tape_bits;
     if (!--tape_datas) tape_time = 0;
 }
@@ -223,7 +225,8 @@ void tape_tzx19(int count, int pulses) {
         symbol.lengths.fill(TapeSymbol::END);
         for (int i = 0; i < pulses; ++i) {
             const int length = tape_getcc();
-            if (i < TapeSymbol::MAX_PULSES && length > 0 && length <= LONGEST_PULSE) symbol.lengths[i] = length;
+            if (i < TapeSymbol::MAX_PULSES && length > 0 && length <= LONGEST_PULSE)
+                symbol.lengths[i] = length;
         }
     }
 }

@@ -1,3 +1,4 @@
+// The headers of WAV and CSW tapes, and the runs of the latter.
 #include "devices/tape/sampled.h"
 
 #include "devices/tape/tape_file.h"

@@ -1,3 +1,4 @@
+// The deck: recognising an image, playing the sampled formats, and recording.
 #include "devices/tape/tape.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The buffered reader and writer of the tape's file.
 #include "devices/tape/tape_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Matching loader patterns against the Z80's memory, and feeding the loops they find.
 #include "devices/tape/traps.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 #include "framework/helpers/byte_reader.h"
 
 namespace {
-
-u16 word_at(u16 address) {
-    return u16(z80_peek(address) | z80_peek(u16(address + 1)) << 8);
-}
 
 // Examines the address unless the index already holds a kind of this table.
 int kind_at(FasttapePatterns patterns, u16 address) {
@@ -36,7 +33,7 @@ bool fasttape_test(const fasttape_pattern& pattern, u16 address) {
         const u8 offset = records.byte();
         const u8 count = records.byte();
         if (offset == FASTTAPE_JUMP) {
-            if (word_at(address) != u16(address + 2 + i8(count))) return false;
+            if (z80_peek_word(address) != u16(address + 2 + i8(count))) return false;
             address += 2;
             continue;
         }
@@ -58,7 +55,7 @@ int z80_tape_testfeed(FasttapePatterns byte_loops, u16 address) {
 }
 
 u16 z80_tape_spystack(int offset) {
-    return word_at(u16(z80_sp + offset));
+    return z80_peek_word(u16(z80_sp + offset));
 }
 
 void z80_tape_hitstack(int offset, u16 word) {

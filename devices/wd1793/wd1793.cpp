@@ -1,3 +1,4 @@
+// The WD1793's commands and registers, and the images in its drives.
 #include "devices/wd1793/wd1793.h"
 
 #include <algorithm>

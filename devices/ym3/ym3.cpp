@@ -1,3 +1,4 @@
+// The YM recorder's two files: the frames as they come, and the recording sorted by register.
 #include "devices/ym3/ym3.h"
 
 #include <cstdio>
@@ -50,7 +51,8 @@ int ym3_close() {
     ym3_file.text("YM3!");
     const File dump = file_open(ym3_tmpname.c_str(), "rb");
     bool written = dump != nullptr;
-    for (std::size_t index = 0; written && index < FRAME_SIZE; ++index) written = copy_register(dump.get(), index);
+    for (std::size_t index = 0; written && index < FRAME_SIZE; ++index)
+        written = copy_register(dump.get(), index);
     written &= ym3_file.close();
     if (written) std::remove(ym3_tmpname.c_str());
     if (!written || !all_frames) write_back_failed(WRITE_BACK_RECORDING);

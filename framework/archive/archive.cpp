@@ -1,3 +1,4 @@
+// The records of ZIP and GZIP archives, and the extraction of their members.
 #include "framework/archive/archive.h"
 
 #include <array>

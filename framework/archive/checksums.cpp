@@ -1,3 +1,4 @@
+// CRC-32, a nibble at a time, and Adler-32.
 #include "framework/archive/checksums.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The deflate encoder: greedy matches in the fixed codes, or stored blocks.
 #include "framework/archive/deflate.h"
 
 #include "framework/archive/checksums.h"

@@ -1,3 +1,4 @@
+// The deflate decoder, for stored, fixed and dynamic blocks.
 #include "framework/archive/inflate.h"
 
 #include "framework/archive/checksums.h"

@@ -1,3 +1,4 @@
+// Opening plain files and archive members alike; a member becomes a temporary file.
 #include "framework/archive/puff_file.h"
 
 #include <algorithm>

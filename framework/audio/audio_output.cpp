@@ -1,3 +1,4 @@
+// The stereo widening and the low-pass filter of a finished frame of sound.
 #include "framework/audio/audio_output.h"
 
 #include "framework/video/video_frame.h"

@@ -1,3 +1,4 @@
+// Reading and writing the configuration file, and the framework's own keys in it.
 #include "framework/config/config.h"
 
 #include <algorithm>
@@ -6,11 +7,9 @@
 
 #include "framework/audio/audio_output.h"
 #include "framework/config/settings.h"
-#include "framework/debugger/debug_state.h"
 #include "framework/framework.h"
 #include "framework/helpers/digits.h"
 #include "framework/helpers/scratch.h"
-#include "framework/helpers/utf8.h"
 #include "framework/helpers/text.h"
 #include "framework/helpers/utf8.h"
 #include "framework/helpers/write_back.h"
@@ -66,7 +65,7 @@ void session_configread(std::string_view line) {
 
     const std::string_view key(line.begin(), std::ranges::find_if(line, is_blank));
     std::string_view value = line.substr(std::min(key.size() + 1, line.size()));
-    while (value.starts_with(' ')) value.remove_prefix(1);
+    skip_spaces(value);
 
     if (read_key(FRAMEWORK_KEYS, key, value)) value = {};
     session_configreadmore(key, value);

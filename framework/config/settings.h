@@ -1,5 +1,5 @@
 // The session's settings: what the options and the menu choose about the window, the sound device,
-// the speed and the joystick. The picture, the sound and the recorders keep their own.
+// the speed, the joystick and the debugger. The picture, the sound and the recorders keep their own.
 #pragma once
 
 #include <array>
@@ -38,3 +38,9 @@ inline bool session_stick = true;
 // The keyboard joystick and its scancodes: up, down, left, right, fire 1, fire 2 (cursor keys, Z, X).
 inline bool session_key2joy = false;
 inline std::array<u8, 6> kbd_k2j = {82, 81, 80, 79, 29, 27};
+
+// ---- Debugger
+
+inline bool debug_break = false; // the processor's BREAK opcode stops it
+inline bool debug_mode = false;  // which of the machine's two memories the dump shows
+inline u8 debug_config = 0;      // the screen's appearance

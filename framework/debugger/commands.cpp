@@ -66,7 +66,6 @@ constexpr KeyCodes KEYS[] = {
     {-1, DEBUG_KEY_CLICK, DEBUG_KEY_CLICK},
 };
 
-constexpr int LAST_NIBBLE = 3; // of a word
 constexpr int FIRST_REGISTER_LINE = 1, LAST_REGISTER_LINE = DEBUG_PANEL_ROWS - 1;
 
 // ---- The cursor
@@ -102,7 +101,9 @@ bool move_in_memory(int key) {
     case DEBUG_KEY_RIGHT: move_nibble(1); break;
     case DEBUG_KEY_LEFT: move_nibble(-1); break;
     case DEBUG_KEY_HOME: debug_cursor().jump(0); break;
-    case DEBUG_KEY_END: debug_cursor().jump(debug_panel == DEBUG_PANEL_STACK ? debug_that() : debug_this()); break;
+    case DEBUG_KEY_END:
+        debug_cursor().jump(debug_panel == DEBUG_PANEL_STACK ? debug_that() : debug_this());
+        break;
     case DEBUG_KEY_PAGE_DOWN: move_lines(page); break;
     case DEBUG_KEY_PAGE_UP: move_lines(-page); break;
     default: return false;
@@ -114,10 +115,10 @@ bool move_in_registers(int key) {
     switch (key) {
     case DEBUG_KEY_DOWN: debug_panel1_w = u16(std::min(debug_panel1_w + 1, LAST_REGISTER_LINE)); break;
     case DEBUG_KEY_UP: debug_panel1_w = u16(std::max(debug_panel1_w - 1, FIRST_REGISTER_LINE)); break;
-    case DEBUG_KEY_RIGHT: debug_panel1_x = std::min(debug_panel1_x + 1, LAST_NIBBLE); break;
+    case DEBUG_KEY_RIGHT: debug_panel1_x = std::min(debug_panel1_x + 1, DEBUG_LAST_NIBBLE); break;
     case DEBUG_KEY_LEFT: debug_panel1_x = std::max(debug_panel1_x - 1, 0); break;
     case DEBUG_KEY_HOME: debug_panel1_x = 0; break;
-    case DEBUG_KEY_END: debug_panel1_x = LAST_NIBBLE; break;
+    case DEBUG_KEY_END: debug_panel1_x = DEBUG_LAST_NIBBLE; break;
     case DEBUG_KEY_PAGE_DOWN: debug_panel1_w = LAST_REGISTER_LINE; break;
     case DEBUG_KEY_PAGE_UP: debug_panel1_w = FIRST_REGISTER_LINE; break;
     default: return false;
@@ -127,7 +128,8 @@ bool move_in_registers(int key) {
 
 bool focus_clicked() {
     // Rounding towards zero lets the first row and column reach a little beyond the grid.
-    const int column = (session_maus_x - DEBUG_GRID_X) / FONT_W, row = (session_maus_y - DEBUG_GRID_Y) / FONT_H;
+    const int column = (session_maus_x - DEBUG_GRID_X) / FONT_W,
+              row = (session_maus_y - DEBUG_GRID_Y) / FONT_H;
     if (column < 0 || column >= DEBUG_COLUMNS || row < 0 || row >= DEBUG_ROWS) return false;
     const bool upper = row < DEBUG_PANEL_ROWS;
     const int dump_nibble = column - DEBUG_DUMP_COLUMN, side_nibble = column - DEBUG_SIDE_VALUE_COLUMN;
@@ -147,7 +149,7 @@ bool focus_clicked() {
     } else if (!upper && column >= DEBUG_SIDE_COLUMN) {
         debug_panel = DEBUG_PANEL_STACK;
         move_lines(row - DEBUG_PANEL_ROWS);
-        debug_panel3_x = side_nibble & LAST_NIBBLE;
+        debug_panel3_x = side_nibble & DEBUG_LAST_NIBBLE;
     } else {
         return false;
     }
@@ -297,7 +299,8 @@ int debug_xlat(int scancode) {
 
 bool session_debug_user(int code) {
     const int key = ucase(code);
-    const bool consumed = command_in_either_mode(key) || (debug_grafx ? command_in_graphics(key) : command_in_panels(key));
+    const bool consumed =
+        command_in_either_mode(key) || (debug_grafx ? command_in_graphics(key) : command_in_panels(key));
     debug_dirty |= consumed;
     return consumed;
 }

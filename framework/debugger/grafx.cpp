@@ -1,3 +1,4 @@
+// Drawing memory as bitmaps, and palettes as swatches.
 #include "framework/debugger/grafx.h"
 
 #include <algorithm>
@@ -44,7 +45,8 @@ void debug_grafx_show() {
     const int end = downwards ? draw_lines_down(first, mode) : draw_lines_across(first, mode);
     grafx_info(grid_pixel(DEBUG_GRID_W, 0), VIDEO_VIEW_W, mode);
 
-    debug_printf(LEGEND_ROW, LEGEND_COLUMN, mask > 0xFFFF ? "%05X..%05X" : "$%04X..$%04X", first, (end - 1) & mask);
+    debug_printf(LEGEND_ROW, LEGEND_COLUMN, mask > 0xFFFF ? "%05X..%05X" : "$%04X..$%04X", first,
+                 (end - 1) & mask);
     debug_printf(LEGEND_ROW + 1, LEGEND_COLUMN, "%03d%c W:back!", debug_grafx_l, downwards ? 'Y' : 'X');
     session_debug_print(LEGEND_ROW, LEGEND_COLUMN, LEGEND_W);
     session_debug_print(LEGEND_ROW + 1, LEGEND_COLUMN, LEGEND_W);
@@ -57,7 +59,8 @@ void grafx_draw_bits(Pixel* pixels, u8 bits, Pixel paper, Pixel ink) {
 int grafx_show_mono(Pixel* pixels, int stride, int count, int address, int mode) {
     const int mask = grafx_mask();
     const u8 inversion = mode & GRAFX_MODE_INVERSE ? 0xFF : 0;
-    for (int i = 0; i < count; ++i) grafx_draw_bits(pixels + i * stride, grafx_peek((address + i) & mask) ^ inversion);
+    for (int i = 0; i < count; ++i)
+        grafx_draw_bits(pixels + i * stride, grafx_peek((address + i) & mask) ^ inversion);
     return (address + count) & mask;
 }
 
@@ -65,7 +68,8 @@ Pixel* grafx_draw_palette(Pixel* corner, int stride, std::span<const Pixel> colo
     constexpr int PER_ROW = 16, SWATCH_H = 12;
     const int count = int(colours.size());
     for (int i = 0; i < count; ++i) {
-        Pixel* const swatch = corner + i / PER_ROW * SWATCH_H * stride + (i % PER_ROW - PER_ROW) * swatch_width;
+        Pixel* const swatch =
+            corner + i / PER_ROW * SWATCH_H * stride + (i % PER_ROW - PER_ROW) * swatch_width;
         for (int y = 0; y < SWATCH_H; ++y) std::fill_n(swatch + y * stride, swatch_width, colours[i]);
     }
     return corner + (count + PER_ROW - 1) / PER_ROW * SWATCH_H * stride;

@@ -1,3 +1,4 @@
+// Writing text and highlights into the debugger's screen.
 #include "framework/debugger/hardware_panel.h"
 
 #include <algorithm>
@@ -9,7 +10,8 @@ namespace {
 // As many of `count` cells as the row has.
 std::span<char> cells(int row, int column, int count) {
     if (row < 0 || row >= DEBUG_ROWS || column < 0 || column >= DEBUG_COLUMNS) return {};
-    return std::span(debug_buffer).subspan(row * DEBUG_COLUMNS + column, std::clamp(count, 0, DEBUG_COLUMNS - column));
+    return std::span(debug_buffer)
+        .subspan(row * DEBUG_COLUMNS + column, std::clamp(count, 0, DEBUG_COLUMNS - column));
 }
 
 } // namespace
@@ -33,7 +35,8 @@ void debug_hexrows(int row, int column, ByteView bytes, int selected) {
     const int count = int(bytes.size());
     for (int first = 0; first < count; first += PER_ROW)
         debug_hexrow(row + first / PER_ROW, column, bytes.subspan(first, std::min(count - first, PER_ROW)));
-    if (selected >= 0 && selected < count) debug_hilight2(row + selected / PER_ROW, column + selected % PER_ROW * 2);
+    if (selected >= 0 && selected < count)
+        debug_hilight2(row + selected / PER_ROW, column + selected % PER_ROW * 2);
 }
 
 void debug_hilight(int row, int column, int count) {

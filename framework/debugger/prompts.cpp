@@ -1,3 +1,4 @@
+// The debugger's questions, and the listings, searches and files that they lead to.
 #include "framework/debugger/prompts.h"
 
 #include <optional>
@@ -53,10 +54,6 @@ void view_poke(u32 address, u8 value) {
 }
 
 // ---- Questions
-
-void skip_spaces(std::string_view& text) {
-    while (text.starts_with(' ')) text.remove_prefix(1);
-}
 
 u32 take_number(std::string_view& text) {
     skip_spaces(text);

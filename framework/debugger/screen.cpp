@@ -1,3 +1,4 @@
+// Drawing the debugger: its panels as text, over the picture and the beam's cross-hair.
 #include "framework/debugger/screen.h"
 
 #include <optional>
@@ -14,7 +15,7 @@ namespace {
 // debug_config
 constexpr u8 CONFIG_TRANSLUCENT = 1, CONFIG_LIGHT = 2;
 constexpr int CONFIG_FONT_SHIFT = 2, CONFIG_FONT_MASK = 3;
-enum FontStyle { FONT_BOLD, FONT_PLAIN, FONT_OBLIQUE, FONT_HEAVY };
+enum FontStyle { FONT_BOLD, FONT_PLAIN, FONT_OBLIQUE }; // and the fourth is heavier than bold
 
 constexpr Pixel BLACK = 0x000000, WHITE = 0xFFFFFF;
 
@@ -64,10 +65,12 @@ void draw_cross_hair() {
     const int beam_x = (video_pos_x & ~1) - VIDEO_VIEW_X, beam_y = (video_pos_y & ~1) - VIDEO_VIEW_Y;
     if (beam_y >= 0 && beam_y < VIDEO_VIEW_H)
         for (int y = beam_y; y < beam_y + 2; ++y)
-            for (int x = 0; x < VIDEO_VIEW_W; ++x) debug_frame[y * VIDEO_VIEW_W + x] ^= DASHES[x / DASH_W % 2];
+            for (int x = 0; x < VIDEO_VIEW_W; ++x)
+                debug_frame[y * VIDEO_VIEW_W + x] ^= DASHES[x / DASH_W % 2];
     if (beam_x >= 0 && beam_x < VIDEO_VIEW_W)
         for (int y = 0; y < VIDEO_VIEW_H; ++y)
-            for (int x = beam_x; x < beam_x + 2; ++x) debug_frame[y * VIDEO_VIEW_W + x] ^= DASHES[y / DASH_H % 2];
+            for (int x = beam_x; x < beam_x + 2; ++x)
+                debug_frame[y * VIDEO_VIEW_W + x] ^= DASHES[y / DASH_H % 2];
 }
 
 // ---- Panels
@@ -109,7 +112,6 @@ void write_disassembly() {
 
 void write_memory() {
     constexpr int SEPARATOR_COLUMN = DEBUG_DUMP_COLUMN + 2 * DEBUG_DUMP_BYTES;
-    constexpr u8 PRINTABLE = 0x60;
     for (int row = DEBUG_PANEL_ROWS; row < DEBUG_ROWS; ++row) {
         const u16 address = debug_dump_address(row);
         debug_printf(row, 0, "%04X:", address);
@@ -117,7 +119,8 @@ void write_memory() {
         for (int i = 0; i < DEBUG_DUMP_BYTES; ++i) {
             const u8 byte = debug_pook(debug_mode, u16(address + i));
             debug_printf(row, DEBUG_DUMP_COLUMN + 2 * i, "%02X", byte);
-            debug_printf(row, SEPARATOR_COLUMN + 1 + i, "%c", byte & PRINTABLE ? byte : (byte & DEBUG_INVERSE) | '.');
+            debug_printf(row, SEPARATOR_COLUMN + 1 + i, "%c",
+                         font_is_printable(byte) ? byte : (byte & DEBUG_INVERSE) | '.');
         }
     }
 }
@@ -131,7 +134,8 @@ void write_status() {
 void write_cursor() {
     switch (debug_panel) {
     case DEBUG_PANEL_CODE: return debug_hilight(0, DEBUG_CODE_COLUMN + debug_panel0_x, 1);
-    case DEBUG_PANEL_REGISTERS: return debug_hilight(debug_panel1_w, DEBUG_SIDE_VALUE_COLUMN + debug_panel1_x, 1);
+    case DEBUG_PANEL_REGISTERS:
+        return debug_hilight(debug_panel1_w, DEBUG_SIDE_VALUE_COLUMN + debug_panel1_x, 1);
     case DEBUG_PANEL_MEMORY:
         return debug_hilight(DEBUG_DUMP_CURSOR_ROW,
                              DEBUG_DUMP_COLUMN + 2 * (debug_panel2_w % DEBUG_DUMP_BYTES) + debug_panel2_x, 1);
@@ -144,7 +148,8 @@ void write_cursor() {
 void session_debug_print(int row, int column, int count) {
     const Pixel paper = debug_config & CONFIG_LIGHT ? WHITE : BLACK;
     const Pixel ink = paper ^ WHITE;
-    const auto draw_row = debug_config & CONFIG_TRANSLUCENT && !debug_grafx ? draw_translucent_row : font_draw_row;
+    const auto draw_row =
+        debug_config & CONFIG_TRANSLUCENT && !debug_grafx ? draw_translucent_row : font_draw_row;
     for (; count > 0; --count, ++column) {
         const u8 cell = debug_buffer[row * DEBUG_COLUMNS + column];
         const u8 character = cell & ~DEBUG_INVERSE;

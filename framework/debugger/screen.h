@@ -16,7 +16,13 @@ inline constexpr int DEBUG_CODE_COLUMN = 6, DEBUG_CODE_WIDTH = 33;
 inline constexpr int DEBUG_DUMP_COLUMN = 5, DEBUG_DUMP_BYTES = 16, DEBUG_DUMP_CURSOR_ROW = 24;
 inline constexpr int DEBUG_SIDE_COLUMN = 55, DEBUG_SIDE_VALUE_COLUMN = 60;
 
-enum DebugPanel { DEBUG_PANEL_CODE, DEBUG_PANEL_REGISTERS, DEBUG_PANEL_MEMORY, DEBUG_PANEL_STACK, DEBUG_PANELS };
+enum DebugPanel {
+    DEBUG_PANEL_CODE,
+    DEBUG_PANEL_REGISTERS,
+    DEBUG_PANEL_MEMORY,
+    DEBUG_PANEL_STACK,
+    DEBUG_PANELS
+};
 inline int debug_panel = DEBUG_PANEL_CODE; // the one with the cursor
 
 // The cursor in any panel but the registers'. It steps through a byte, or on the stack through a word.

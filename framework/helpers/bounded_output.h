@@ -1,9 +1,10 @@
-// Where packers and unpackers put their bytes. It never leaves its target: what does not fit is dropped
+// Where codecs and file headers put their bytes. It never leaves its target: what does not fit is dropped
 // and remembered, so a codec writes a whole token first and asks ok() afterwards.
 #pragma once
 
 #include <algorithm>
 
+#include "framework/helpers/byte_order.h"
 #include "framework/helpers/types.h"
 
 class BoundedOutput {
@@ -22,6 +23,9 @@ public:
         byte(value);
         byte(value >> 8);
     }
+    void le32(u32 value) { put_little_endian(claim(4), value); }
+    void be16(u32 value) { put_big_endian(claim(2), value); }
+    void be32(u32 value) { put_big_endian(claim(4), value); }
     void fill(u8 value, std::size_t count) { std::ranges::fill(claim(count), value); }
     void write(ByteView bytes) {
         const ByteSpan place = claim(bytes.size());

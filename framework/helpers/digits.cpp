@@ -1,3 +1,4 @@
+// Conversions between bytes, nibbles and hexadecimal text.
 #include "framework/helpers/digits.h"
 
 #include <algorithm>

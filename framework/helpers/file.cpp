@@ -1,3 +1,4 @@
+// A file's size, and the writer that remembers its first failure.
 #include "framework/helpers/file.h"
 
 #include <algorithm>

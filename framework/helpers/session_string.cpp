@@ -1,3 +1,4 @@
+// The bounded string's operations.
 #include "framework/helpers/session_string.h"
 
 #include <cstdarg>

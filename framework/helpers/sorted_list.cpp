@@ -1,3 +1,4 @@
+// Inserting into and searching a sorted list of strings.
 #include "framework/helpers/sorted_list.h"
 
 #include <algorithm>
@@ -26,12 +27,11 @@ int sortedsearch(std::span<const char> list, std::string_view text) {
     if (text.empty()) return -1;
     std::string_view rest(list.data(), list.size());
     for (int position = 0; !rest.empty(); ++position) {
-        const std::string_view entry = rest.substr(0, rest.find('\0'));
+        const std::string_view entry = take_until(rest, '\0');
         if (entry.size() == text.size()) {
             const int order = compare_ignoring_case(text, entry);
             if (order <= 0) return order == 0 ? position : -1;
         }
-        rest.remove_prefix(std::min(entry.size() + 1, rest.size()));
     }
     return -1;
 }

@@ -1,3 +1,4 @@
+// Reading and writing bytes and numbers on a plain stream.
 #include "framework/helpers/stream.h"
 
 #include <array>

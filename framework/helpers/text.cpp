@@ -1,3 +1,4 @@
+// Comparing without regard to case, and matching wildcards.
 #include "framework/helpers/text.h"
 
 #include "framework/helpers/types.h"

@@ -1,7 +1,8 @@
-// Letter case, searching, the halves of a path and wildcard matching. Only the ASCII letters have a case
+// Letter case, searching, splitting, path names and wildcard matching. Only the ASCII letters have a case
 // here, whatever the host's locale says.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 constexpr int lcase(int character) {
@@ -29,6 +30,18 @@ constexpr std::string_view path_folder(std::string_view path) {
 }
 constexpr std::string_view path_name(std::string_view path) {
     return path.substr(path_folder(path).size());
+}
+
+constexpr void skip_spaces(std::string_view& text) {
+    while (text.starts_with(' ')) text.remove_prefix(1);
+}
+
+// Takes `text` off up to the first `separator`, which is dropped, or else all of it. string_view::find would
+// test a pointer against null, which GCC cannot do at compile time under the sanitizers.
+constexpr std::string_view take_until(std::string_view& text, char separator) {
+    const std::string_view taken = text.substr(0, std::ranges::find(text, separator) - text.begin());
+    text.remove_prefix(std::min(taken.size() + 1, text.size()));
+    return taken;
 }
 
 // Whether the whole name matches: "*" stands for any run of characters and "?" for exactly one.

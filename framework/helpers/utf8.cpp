@@ -1,3 +1,4 @@
+// Encoding, decoding and stepping through UTF-8.
 #include "framework/helpers/utf8.h"
 
 #include <algorithm>

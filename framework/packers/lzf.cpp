@@ -1,3 +1,4 @@
+// The LZF packer and unpacker.
 #include "framework/packers/lzf.h"
 
 #include <numeric>

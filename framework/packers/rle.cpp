@@ -1,3 +1,4 @@
+// The packer and the unpackers of the run-length formats.
 #include "framework/packers/rle.h"
 
 #include <array>

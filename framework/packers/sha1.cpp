@@ -1,3 +1,4 @@
+// The SHA-1 digest of a message that is whole in memory.
 #include "framework/packers/sha1.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Saving and loading snapshot chunks, packed where that makes them shorter.
 #include "framework/packers/snap_chunk.h"
 
 #include "framework/helpers/scratch.h"

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "framework/audio/audio_output.h"
+#include "framework/helpers/bounded_output.h"
 #include "framework/helpers/byte_order.h"
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/stream.h"
@@ -47,13 +48,14 @@ int session_filmalign = 0;     // a row of the field being drawn
 
 std::array<u8, HEADER_SIZE> film_header() {
     std::array<u8, HEADER_SIZE> header{};
-    std::ranges::copy(as_bytes("XRF2!\r\n\x1A"), header.begin());
-    mputmm(header, 8, format.width());
-    mputmm(header, 10, VIDEO_VIEW_H >> format.scale);
-    mputmm(header, 12, format.samples);
-    header[14] = u8(VIDEO_PLAYBACK >> format.timer);
-    header[15] = (format.deep ? FLAG_16_BIT : 0) | (format.stereo ? FLAG_STEREO : 0) |
-                 (format.half_lines ? FLAG_HALF_LINES : 0);
+    BoundedOutput fields(header);
+    fields.write(as_bytes("XRF2!\r\n\x1A"));
+    fields.be16(format.width());
+    fields.be16(VIDEO_VIEW_H >> format.scale);
+    fields.be16(format.samples);
+    fields.byte(VIDEO_PLAYBACK >> format.timer);
+    fields.byte((format.deep ? FLAG_16_BIT : 0) | (format.stereo ? FLAG_STEREO : 0) |
+                (format.half_lines ? FLAG_HALF_LINES : 0));
     return header;
 }
 

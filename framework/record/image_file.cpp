@@ -1,9 +1,11 @@
+// The PNG and BMP encoders.
 #include "framework/record/image_file.h"
 
 #include <array>
 
 #include "framework/archive/checksums.h"
 #include "framework/archive/deflate.h"
+#include "framework/helpers/bounded_output.h"
 #include "framework/helpers/byte_order.h"
 #include "framework/helpers/byte_reader.h"
 
@@ -42,16 +44,17 @@ Bytes png_rows(const Image& image) {
 
 Bytes image_to_png(const Image& image) {
     const Bytes rows = png_rows(image);
-    Bytes packed(rows.size() + rows.size() / 2048 + 64);
+    Bytes packed(rows.size() + rows.size() / 2048 + 64); // room enough even for stored blocks
     const int packed_size = huff_zlib(packed, rows);
     if (packed_size < 0) return {};
 
     constexpr u8 CHANNEL_BITS = 8, COLOUR_TYPE_RGB = 2;
     std::array<u8, 13> header{};
-    mputmmmm(header, 0, image.width);
-    mputmmmm(header, 4, image.height);
-    header[8] = CHANNEL_BITS;
-    header[9] = COLOUR_TYPE_RGB;
+    BoundedOutput fields(header);
+    fields.be32(image.width);
+    fields.be32(image.height);
+    fields.byte(CHANNEL_BITS);
+    fields.byte(COLOUR_TYPE_RGB); // the default methods and no interlace follow
 
     Bytes file;
     append(file, as_bytes("\x89PNG\r\n\x1A\n"));
@@ -62,19 +65,21 @@ Bytes image_to_png(const Image& image) {
 }
 
 Bytes image_to_bmp(const Image& image) {
-    constexpr u32 INFO_SIZE = 40, HEADER_SIZE = 14 + INFO_SIZE, PLANES = 1;
+    constexpr u32 INFO_SIZE = 40, HEADER_SIZE = 14 + INFO_SIZE, PLANES = 1, UNCOMPRESSED = 0;
     const u32 pixels_size = image.width * image.height * PIXEL_SIZE;
     Bytes file(std::size_t{HEADER_SIZE} + pixels_size);
-    file[0] = 'B';
-    file[1] = 'M';
-    mputiiii(file, 2, HEADER_SIZE + pixels_size);
-    mputiiii(file, 10, HEADER_SIZE);
-    mputiiii(file, 14, INFO_SIZE);
-    mputiiii(file, 18, image.width);
-    mputiiii(file, 22, image.height);
-    mputii(file, 26, PLANES);
-    mputii(file, 28, 8 * PIXEL_SIZE);
-    mputiiii(file, 34, pixels_size);
+    BoundedOutput fields(file);
+    fields.write(as_bytes("BM"));
+    fields.le32(HEADER_SIZE + pixels_size);
+    fields.le32(0); // reserved
+    fields.le32(HEADER_SIZE);
+    fields.le32(INFO_SIZE);
+    fields.le32(image.width);
+    fields.le32(image.height);
+    fields.le16(PLANES);
+    fields.le16(8 * PIXEL_SIZE);
+    fields.le32(UNCOMPRESSED);
+    fields.le32(pixels_size);
 
     std::size_t offset = HEADER_SIZE;
     for (int y = image.height - 1; y >= 0; --y)

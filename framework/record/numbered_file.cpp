@@ -1,3 +1,4 @@
+// Finding and creating the next numbered file of a recorder.
 #include "framework/record/numbered_file.h"
 
 #include <sys/stat.h>

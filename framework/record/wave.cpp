@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/audio/audio_frame.h"
-#include "framework/helpers/byte_order.h"
+#include "framework/helpers/bounded_output.h"
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/stream.h"
 #include "framework/record/numbered_file.h"
@@ -29,18 +29,19 @@ void report_loss() {
 std::array<u8, HEADER_SIZE> wave_header() {
     constexpr u32 FORMAT_SIZE = 16, FORMAT_PCM = 1;
     std::array<u8, HEADER_SIZE> header{};
-    std::ranges::copy(as_bytes("RIFF"), &header[0]);
-    mputiiii(header, 4, session_wavesize + HEADER_SIZE - 8);
-    std::ranges::copy(as_bytes("WAVEfmt "), &header[8]);
-    mputiiii(header, 16, FORMAT_SIZE);
-    mputii(header, 20, FORMAT_PCM);
-    mputii(header, 22, CHANNELS);
-    mputiiii(header, 24, AUDIO_PLAYBACK);
-    mputiiii(header, 28, AUDIO_PLAYBACK * CHANNELS * sample_size);
-    mputii(header, 32, CHANNELS * sample_size);
-    mputii(header, 34, 8 * sample_size);
-    std::ranges::copy(as_bytes("data"), &header[36]);
-    mputiiii(header, 40, session_wavesize);
+    BoundedOutput fields(header);
+    fields.write(as_bytes("RIFF"));
+    fields.le32(session_wavesize + HEADER_SIZE - 8); // all that follows this field
+    fields.write(as_bytes("WAVEfmt "));
+    fields.le32(FORMAT_SIZE);
+    fields.le16(FORMAT_PCM);
+    fields.le16(CHANNELS);
+    fields.le32(AUDIO_PLAYBACK);
+    fields.le32(AUDIO_PLAYBACK * CHANNELS * sample_size);
+    fields.le16(CHANNELS * sample_size);
+    fields.le16(8 * sample_size);
+    fields.write(as_bytes("data"));
+    fields.le32(session_wavesize);
     return header;
 }
 

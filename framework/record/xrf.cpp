@@ -1,3 +1,4 @@
+// The encoder of an XRF film's streams.
 #include "framework/record/xrf.h"
 
 #include <bit>

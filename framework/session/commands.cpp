@@ -1,3 +1,4 @@
+// The menu commands that all programs share, and the look-up of a code in the tables.
 #include "framework/session/commands.h"
 
 #include "framework/audio/audio_output.h"

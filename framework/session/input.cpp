@@ -1,3 +1,4 @@
+// The handlers of SDL's events while the machine or the debugger has the keyboard.
 #include "framework/session/input.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The options that all programs share, the usage text and the walk through the arguments.
 #include "framework/session/options.h"
 
 #include <algorithm>
@@ -60,9 +61,8 @@ void print_usage(std::vector<Option> options) {
     std::ranges::sort(options, {}, usage_order);
     for (const Option& option : options) {
         for (std::string_view lines = option.usage; !lines.empty();) {
-            const std::string_view line = lines.substr(0, lines.find('\n'));
+            const std::string_view line = take_until(lines, '\n');
             std::printf("  %.*s\n", int(line.size()), line.data());
-            lines.remove_prefix(std::min(line.size() + 1, lines.size()));
         }
     }
 }

@@ -1,3 +1,4 @@
+// Presenting, skipping and timing frames, and the speed in the title.
 #include "framework/session/pacing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A program's start-up, its wait for the host's events, and its shutdown.
 #include "framework/session/session.h"
 
 #include <algorithm>

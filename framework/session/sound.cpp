@@ -1,3 +1,4 @@
+// Opening, pausing and feeding SDL's audio queue.
 #include "framework/session/sound.h"
 
 #include <SDL.h>

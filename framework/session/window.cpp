@@ -1,3 +1,4 @@
+// SDL's window, and the accelerated and the software way to present a layer in it.
 #include "framework/session/window.h"
 
 #include <algorithm>

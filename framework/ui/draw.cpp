@@ -1,3 +1,4 @@
+// The interface's shapes and text, painted into the menu layer.
 #include "framework/ui/draw.h"
 
 #include <algorithm>

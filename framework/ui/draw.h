@@ -1,6 +1,6 @@
 // The toolkit that the menu bar and the dialogs draw with: the menu layer and its grid of character cells,
-// the four interface colours, boxes, rules and text. session_ui_ functions count in cells, the rest in
-// pixels.
+// the four interface colours, boxes, rules and text.
+// The session_ui_ functions count in cells, the others in pixels.
 #pragma once
 
 #include <array>
@@ -15,8 +15,8 @@ inline ViewLayer menus_frame;
 
 inline constexpr int UI_CELL_W = 8, UI_CELL_H = 14;
 inline constexpr int UI_COLUMNS = VIDEO_VIEW_W / UI_CELL_W, UI_ROWS = VIDEO_VIEW_H / UI_CELL_H;
-inline constexpr int UI_TALL_CELL_H = 24; // titles and captions
-inline constexpr int UI_CAPTION_ROWS = 2; // a caption with the rule below it
+inline constexpr int UI_TALL_CELL_H = 24;             // titles and captions
+inline constexpr int UI_CAPTION_ROWS = 2;             // a caption with the rule below it
 inline constexpr int UI_WIDEST_TEXT = UI_COLUMNS - 6; // in a box that leaves a margin on either side
 
 inline Pixel SESSION_UI_100 = 0xFFFFFF; // paper

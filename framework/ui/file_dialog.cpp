@@ -1,3 +1,4 @@
+// The file browser: listings of folders and archives, shown in the list box.
 #include "framework/ui/file_dialog.h"
 
 #include <algorithm>
@@ -110,7 +111,8 @@ private:
 void list_section(Listing& listing, FileType type, const char* patterns) {
     listing.begin_section();
     std::error_code error;
-    for (fs::directory_iterator item(basepath, error), end; item != end && !listing.full(); item.increment(error)) {
+    for (fs::directory_iterator item(basepath, error), end; item != end && !listing.full();
+         item.increment(error)) {
         const std::string name = item->path().filename().string();
         if (!name.starts_with('.') && matches(patterns, name) && getftype(basepath + name) == type)
             listing.insert(type == FileType::FOLDER ? name + '/' : name);
@@ -143,7 +145,8 @@ int list_members(Listing& listing, const char* patterns, std::string_view name) 
 // ---- Questions
 
 int session_ui_filedialog_tabkey() {
-    const int choice = session_ui_list(session_ui_readonly(), "Read/Write\0Read-Only\0", "File access", nullptr, true);
+    const int choice =
+        session_ui_list(session_ui_readonly(), "Read/Write\0Read-Only\0", "File access", nullptr, true);
     if (choice != UI_CANCELLED) session_ui_fileflags = u8(choice);
     return choice;
 }
@@ -152,7 +155,8 @@ bool may_overwrite() {
     return session_ui_list(0, "YES\0NO\0", "Overwrite?", nullptr, true) == 0;
 }
 
-std::optional<std::string> ask_new_name(std::string_view previous, const char* patterns, const char* caption) {
+std::optional<std::string> ask_new_name(std::string_view previous, const char* patterns,
+                                        const char* caption) {
     if (utf8len(previous) > UI_LINE_LIMIT || !session_parmtr.assign(previous)) session_parmtr.clear();
     if (session_ui_line(caption) <= 0) return std::nullopt;
     std::string name = session_parmtr.c_str();
@@ -189,7 +193,8 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
         std::optional<std::string> entry = listing.entry(position);
         if (entry->ends_with('/')) {
             // Going up selects the folder just left.
-            if (entry == PARENT_ENTRY) name = basepath.substr(path_folder({basepath.data(), basepath.size() - 1}).size());
+            if (entry == PARENT_ENTRY)
+                name = basepath.substr(path_folder({basepath.data(), basepath.size() - 1}).size());
             if (const std::string folder = resolve(basepath + *entry); !folder.empty())
                 basepath = session_ui_filedialog_sanitize(folder);
             continue;
@@ -199,7 +204,8 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
 
         const std::string result = basepath + *entry;
         if (result.size() > session_string::CAPACITY) continue;
-        if (!saving || getftype(result) == FileType::NONE || may_overwrite()) return session_parmtr.assign(result);
+        if (!saving || getftype(result) == FileType::NONE || may_overwrite())
+            return session_parmtr.assign(result);
     }
 }
 
@@ -244,7 +250,8 @@ const char* puff_session_filedialog(const char* path, const char* patterns, cons
     if (const std::size_t separator = strrstr(current, PUFF_SEPARATOR); separator != current.npos) {
         const std::string member = current.substr(separator + PUFF_SEPARATOR.size());
         current.resize(separator);
-        if (puff_session_subdialog(current.c_str(), patterns, member.c_str(), false)) return chosen_path(true);
+        if (puff_session_subdialog(current.c_str(), patterns, member.c_str(), false))
+            return chosen_path(true);
     }
     while (session_ui_filedialog(current.c_str(), patterns ? with_archives.c_str() : nullptr, caption,
                                  offer_read_only, read_only || !offer_read_only)) {

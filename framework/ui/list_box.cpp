@@ -139,7 +139,8 @@ int entry_under_mouse(const ListBox& box) {
 
 std::optional<int> handle_click(ListBox& box) {
     const int column = session_ui_maus_x, row = session_ui_maus_y;
-    if (column < 0 || column >= box.width || (!box.scrolls() && !session_ui_maus_inside())) return UI_CANCELLED;
+    if (column < 0 || column >= box.width || (!box.scrolls() && !session_ui_maus_inside()))
+        return UI_CANCELLED;
     if (column >= box.entry_columns()) {
         click_scroll_bar(box, row);
     } else if (row < UI_CAPTION_ROWS) {

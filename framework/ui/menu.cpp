@@ -1,3 +1,4 @@
+// The menu bar: its drop-down lists, their keys and mouse handling, and the marks.
 #include "framework/ui/menu.h"
 
 #include <SDL_scancode.h>

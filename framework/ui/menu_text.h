@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/helpers/digits.h"
+#include "framework/helpers/text.h"
 #include "framework/helpers/types.h"
 #include "framework/ui/draw.h"
 
@@ -37,18 +38,6 @@ private:
         std::string_view text;
     };
 
-    // Where a letter first occurs, or the text's size. string_view::find tests a pointer against null, which
-    // GCC cannot do at compile time under the sanitizers.
-    static constexpr std::size_t length_before(char letter, std::string_view text) {
-        return std::size_t(std::ranges::find(text, letter) - text.begin());
-    }
-
-    static constexpr std::string_view take_line(std::string_view& text) {
-        const std::string_view line = text.substr(0, length_before('\n', text));
-        text.remove_prefix(std::min(line.size() + 1, text.size()));
-        return line;
-    }
-
     static constexpr bool entry_follows(std::string_view text) {
         return text.starts_with('0') || text.starts_with('=');
     }
@@ -70,7 +59,7 @@ private:
     static constexpr int widest_item(std::string_view text) {
         int widest = 0;
         while (entry_follows(text))
-            if (const std::string_view line = take_line(text); line[0] == '0')
+            if (const std::string_view line = take_until(text, '\n'); line[0] == '0')
                 widest = std::max(widest, int(split_item(line).text.size()));
         return widest;
     }
@@ -90,21 +79,21 @@ private:
         put_code(item.code);
         put(' ');
         put(' ');
-        const std::size_t tab = length_before('\t', item.text);
+        std::string_view shortcut = item.text;
+        const std::string_view label = take_until(shortcut, '\t');
         int label_size = 0;
-        for (const char letter : item.text.substr(0, tab)) {
+        for (const char letter : label) {
             if (letter == '_') continue;
             put(letter);
             ++label_size;
         }
-        if (tab == item.text.size()) return;
-        const std::string_view shortcut = item.text.substr(tab + 1);
+        if (label.size() == item.text.size()) return;
         for (int gap = widest + 2 - label_size - int(shortcut.size()); gap > 0; --gap) put(' ');
         for (const char letter : shortcut) put(letter);
     }
 
     constexpr void put_menu(std::string_view& text) {
-        const std::string_view title = take_line(text);
+        const std::string_view title = take_until(text, '\n');
         table.valid &= !title.empty();
         table.bar_width += int(title.size()) + 2;
         for (const char letter : title) put(letter);
@@ -112,7 +101,7 @@ private:
 
         const int widest = widest_item(text);
         while (entry_follows(text)) {
-            if (const std::string_view line = take_line(text); line[0] == '=')
+            if (const std::string_view line = take_until(text, '\n'); line[0] == '=')
                 put_code(MENU_SEPARATOR);
             else
                 put_item(split_item(line), widest);

@@ -1,3 +1,4 @@
+// The backdrop and the event loops of the dialogs.
 #include "framework/ui/modal.h"
 
 #include <SDL.h>
@@ -38,7 +39,8 @@ int latin1_of(const char* text) {
 // The function keys and the modifiers belong to the program, and the key table has 256 entries.
 bool assignable(const SDL_Keysym& key) {
     const bool function_key = key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12;
-    return !function_key && key.scancode <= 0xFF && !(key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+    return !function_key && key.scancode <= 0xFF &&
+           !(key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI));
 }
 
 } // namespace
@@ -117,7 +119,8 @@ int session_ui_redefine() {
         case SDL_KEYDOWN:
             session_ui_char0 = true;
             if (!assignable(event.key.keysym)) break;
-            return event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? UI_CANCELLED : event.key.keysym.scancode;
+            return event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? UI_CANCELLED
+                                                                    : event.key.keysym.scancode;
         case SDL_MOUSEBUTTONUP:
             track_mouse(event.button.x, event.button.y);
             return session_ui_maus_inside() ? 0 : UI_CANCELLED;

@@ -1,3 +1,4 @@
+// Building the gamma tables, and passing colours through the palette variants.
 #include "framework/video/colour.h"
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 namespace {
 
 constexpr double GAMMA = 2.2;
+constexpr double DARK_EXPONENT = 1.6, LIGHT_EXPONENT = 8.0 / 11;     // of the palette variants
+constexpr int RED_WEIGHT = 77, GREEN_WEIGHT = 152, BLUE_WEIGHT = 28; // in 256ths of the luminance
 
 // The light that each channel value gives, in whole units.
 std::array<double, 256> video_gamma_map;
@@ -25,11 +28,11 @@ u8 bend(int channel, double exponent) {
 }
 
 u8 video_type_less(int channel) {
-    return bend(channel, 1.6);
+    return bend(channel, DARK_EXPONENT);
 }
 
 u8 video_type_more(int channel) {
-    return bend(channel, 8.0 / 11);
+    return bend(channel, LIGHT_EXPONENT);
 }
 
 double halfway(double a, double b) {
@@ -65,12 +68,13 @@ Pixel luminance(Pixel colour) {
     const double red = video_gamma_map[colour >> 16 & 0xFF];
     const double green = video_gamma_map[colour >> 8 & 0xFF];
     const double blue = video_gamma_map[colour & 0xFF];
-    return video_gamma_post((77 * red + 152 * green + 28 * blue) / 256);
+    return video_gamma_post((RED_WEIGHT * red + GREEN_WEIGHT * green + BLUE_WEIGHT * blue) / 256);
 }
 
 // The phosphor glows a little even where the picture is black.
 Pixel green_screen(Pixel level) {
-    return (level / 2) << 16 | (level * 3 / 4 + 60) << 8 | level / 2;
+    constexpr Pixel GLOW = 60;
+    return (level / 2) << 16 | (level * 3 / 4 + GLOW) << 8 | level / 2;
 }
 
 } // namespace

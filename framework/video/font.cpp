@@ -1,3 +1,4 @@
+// The glyphs of the built-in font.
 #include "framework/video/font.h"
 
 #include <string_view>

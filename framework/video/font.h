@@ -20,6 +20,11 @@ inline constexpr u8 GLYPH_ARROW_UP = 24, GLYPH_ARROW_DOWN = 26; // left halves; 
 inline constexpr u8 GLYPH_MISSING = 31;                         // a box, for what the font does not have
 inline constexpr u8 GLYPH_TWO_DOTS = 127;                       // an ellipsis when a period follows
 
+// Whether the low seven bits are no control code.
+constexpr bool font_is_printable(u8 character) {
+    return (character & 0x7F) >= ' ';
+}
+
 // Letters leave their last column empty, so their bold form stays inside the cell.
 constexpr u8 font_bold(u8 row) {
     return row | row >> 1;

@@ -1,3 +1,4 @@
+// Drawing the status lamps, characters and oscilloscope over the frame.
 #include "framework/video/onscreen.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ constexpr int CELL_W = FONT_W, CELL_H = FONT_H;
 
 // The oscilloscope, in scanlines from its top.
 constexpr int SCOPE_SCANLINES = 32, SCOPE_MIDDLE = 15;
+constexpr int SCOPE_SAMPLE_SHIFT = 11; // from a 16-bit sample to those scanlines
 
 Pixel ink(bool lit) {
     return lit ? onscreen_ink1 : onscreen_ink0;
@@ -59,9 +61,8 @@ void onscreen_char(int x, int y, int character) {
 }
 
 void onscreen_text(int x, int y, std::string_view text, bool inverted) {
-    constexpr int PRINTABLE_BITS = 0x60;
     for (const char character : text) {
-        if (character & PRINTABLE_BITS)
+        if (font_is_printable(character))
             onscreen_char(x, y, u8(character) | (inverted ? ONSCREEN_INVERTED : 0));
         ++x;
     }
@@ -74,7 +75,7 @@ void onscreen_byte(int x, int y, int value, bool inverted) {
 }
 
 void onscreen_scope() {
-    const int dots = AUDIO_LENGTH_Z / 3 / 8 * 8;
+    const int dots = AUDIO_LENGTH_Z / 3 / CELL_W * CELL_W; // in whole cells
     Pixel* const corner =
         video_view + (VIDEO_VIEW_H - 2 * SCOPE_SCANLINES) * VIDEO_FRAME_W + (VIDEO_VIEW_W - dots) / 2;
     for (int dot = 0; dot < dots; ++dot) {
@@ -90,7 +91,7 @@ void onscreen_scope() {
         // Every third sample, so the two channels take turns.
         const StereoSample pair = audio_frame[dot * 3 / 2];
         const int sample = dot & 1 ? pair.right : pair.left;
-        scope_dot(column, SCOPE_MIDDLE - (sample >> 11), true);
+        scope_dot(column, SCOPE_MIDDLE - (sample >> SCOPE_SAMPLE_SHIFT), true);
     }
 }
 

@@ -1,3 +1,4 @@
+// The reader of palette files.
 #include "framework/video/palette_file.h"
 
 #include <algorithm>

@@ -25,7 +25,7 @@ TEST_F(Debugger, TheAssemblerTurnsTheListingBackIntoTheOpcodes) {
     for (int opcode = 0; opcode < 256; ++opcode) {
         // An assembler picks one of the opcodes that share a name and a mode, and gives BRK no operand.
         const M65xxOperation operation = M65XX_OPCODES[opcode].operation;
-        if (operation == M65xxOperation::NOP || m65xx_is_jam(opcode)) continue;
+        if (operation == M65xxOperation::NOP || operation == M65xxOperation::JAM) continue;
         if (opcode == 0x00 || opcode == 0x2B || opcode == 0xEB) continue;
         const u16 address = CODE + code.size();
         load({static_cast<u8>(opcode), 0x34, 0x12}, address);

@@ -101,7 +101,7 @@ TEST_F(Instructions, TakeTheirCyclesAndSampleTheLinesBeforeTheLast) {
     for (int opcode = 0; opcode < 256; ++opcode)
         for (const int index : {0x0F, 0x10}) {
             const char kind = CYCLES[2 * opcode];
-            ASSERT_EQ(m65xx_is_jam(opcode), kind == '-');
+            ASSERT_EQ(M65XX_OPCODES[opcode].operation == M65xxOperation::JAM, kind == '-');
             if (kind == '-' || kind == 'b') continue;
             SCOPED_TRACE(opcode);
             load({0xF0, 0x04}, 0x00F0);
