@@ -45,6 +45,11 @@ bool byte_fetch() {
     return true;
 }
 
+// The bits of tape_byte from `lowest` upwards.
+int byte_bits(int lowest, int mask) {
+    return tape_byte >> (lowest & 7) & mask;
+}
+
 // ---- Symbols. Each function starts a pulse, or returns false when the symbol has none left.
 
 bool symbol_begin(int number) {
@@ -113,8 +118,7 @@ void data_step() {
         if (!byte_fetch()) return;
         tape_time = 8;
     }
-    if (tape_item ? symbol_continue() : symbol_begin(tape_byte >> (tape_time - tape_bits) & tape_mask))
-        return;
+    if (tape_item ? symbol_continue() : symbol_begin(byte_bits(tape_time - tape_bits, tape_mask))) return;
     tape_time -= tape_bits;
     if (!--tape_datas) tape_time = 0;
 }
@@ -129,8 +133,8 @@ void kansas_step() {
         kansas_pulses = {tape_kansasin, tape_kansasi};
     } else if (--tape_time >= TAPE_KANSAS_LAST_BIT) {
         const int bit = tape_kansasrl ? tape_time - TAPE_KANSAS_LAST_BIT : TAPE_KANSAS_FIRST_BIT - tape_time;
-        kansas_pulses = tape_byte >> bit & 1 ? tape_pulse_group{tape_kansas1n, tape_tzxbit1}
-                                             : tape_pulse_group{tape_kansas0n, tape_tzxbit0};
+        kansas_pulses = byte_bits(bit, 1) ? tape_pulse_group{tape_kansas1n, tape_tzxbit1}
+                                          : tape_pulse_group{tape_kansas0n, tape_tzxbit0};
     } else if (tape_time == TAPE_KANSAS_STOP) {
         kansas_pulses = {tape_kansason, tape_kansaso};
     } else {
@@ -143,7 +147,7 @@ void wave_step() {
         if (!byte_fetch()) return;
         tape_time = 8;
     }
-    tape_level_set(tape_byte >> --tape_time & 1);
+    tape_level_set(byte_bits(--tape_time, 1));
     tape_n += tape_mask;
     --tape_waves;
 }

@@ -41,10 +41,9 @@ bool tape_file_open(const char* path) {
     if (!tape) return false;
     std::fseek(tape, 0, SEEK_END);
     tape_filesize = int(std::clamp<i64>(std::ftell(tape), 0, LONGEST_FILE));
-    std::rewind(tape);
     tape_filetell = 0;
     tape_buffer.fill(0);
-    if (tape_filesize > 0 && buffer_refill()) return true;
+    if (tape_filesize > 0 && stream_rewind(tape) && buffer_refill()) return true;
     tape_file_close();
     return false;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/helpers/session_string.h"
+#include "framework/helpers/stream.h"
 #include "framework/helpers/write_back.h"
 
 namespace {
@@ -18,8 +19,9 @@ FileWriter ym3_dump; // the frames as they come
 bool copy_register(std::FILE* dump, std::size_t index) {
     std::array<Ym3Frame, BLOCK_FRAMES> frames;
     std::array<u8, BLOCK_FRAMES> values;
-    std::rewind(dump);
-    while (const std::size_t count = std::fread(frames.data(), FRAME_SIZE, frames.size(), dump)) {
+    if (!stream_rewind(dump)) return false;
+    for (std::size_t count = BLOCK_FRAMES; count == BLOCK_FRAMES;) {
+        count = std::fread(frames.data(), FRAME_SIZE, BLOCK_FRAMES, dump);
         for (std::size_t frame = 0; frame < count; ++frame) values[frame] = frames[frame][index];
         ym3_file.write(std::span(values).first(count));
     }

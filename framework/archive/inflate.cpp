@@ -49,8 +49,8 @@ constexpr Code puff_tables(ByteView lengths) {
         code.size += code.counts[length];
         code.spare = 2 * code.spare - code.counts[length];
     }
-    for (u16 symbol = 0; symbol < lengths.size(); ++symbol)
-        if (lengths[symbol]) code.symbols[next_index[lengths[symbol]]++] = symbol;
+    for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol)
+        if (lengths[symbol]) code.symbols[next_index[lengths[symbol]]++] = u16(symbol);
     return code;
 }
 

@@ -32,8 +32,7 @@ std::optional<Bytes> extract_member(const std::string& archive, std::string_view
 File temporary_file(ByteView content) {
     File file(std::tmpfile());
     if (!file || fwrite1(content, file.get()) != content.size()) return nullptr;
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return nullptr;
-    std::rewind(file.get());
+    if (std::fflush(file.get()) != 0 || std::ferror(file.get()) || !stream_rewind(file.get())) return nullptr;
     return file;
 }
 
@@ -46,9 +45,8 @@ std::FILE* puff_fopen(const char* path, const char* mode) {
     if (separator == whole.npos || std::strpbrk(mode, "w+")) return std::fopen(path, mode);
     if (whole.size() > session_string::CAPACITY) return nullptr;
 
-    if (puff_fshut && whole == puff_path.view()) {
+    if (puff_fshut && whole == puff_path.view() && stream_rewind(puff_ffile)) {
         puff_fshut = false;
-        std::rewind(puff_ffile);
         return puff_ffile;
     }
     if (puff_fshut) puff_byebye();

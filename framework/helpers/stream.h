@@ -10,6 +10,11 @@
 std::size_t fread1(ByteSpan target, std::FILE* file);
 std::size_t fwrite1(ByteView source, std::FILE* file);
 
+// Goes back to the first byte. Unlike std::rewind, it tells whether that worked.
+[[nodiscard]] inline bool stream_rewind(std::FILE* file) {
+    return std::fseek(file, 0, SEEK_SET) == 0;
+}
+
 // -1 when the file ends within the number.
 int fgetii(std::FILE* file);
 int fgetiii(std::FILE* file);

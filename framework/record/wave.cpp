@@ -78,8 +78,8 @@ void session_writewave() {
 
 int session_closewave() {
     if (!session_wavefile) return 1;
-    std::rewind(session_wavefile.get());
-    const bool sized = fwrite1(wave_header(), session_wavefile.get()) == HEADER_SIZE;
+    const bool sized = stream_rewind(session_wavefile.get()) &&
+                       fwrite1(wave_header(), session_wavefile.get()) == HEADER_SIZE;
     if (std::fclose(session_wavefile.release()) != 0 || !sized) report_loss();
     return 0;
 }

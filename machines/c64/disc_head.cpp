@@ -38,8 +38,8 @@ void lay_out_track() {
     const ByteSpan ring = ring_of(disc_track[SLOT]);
     const int sectors = disc_track_sectors(disc_track[SLOT]);
     std::ranges::fill(ring, GAP_BYTE);
-    for (u8 sector = 0; sector < sectors; ++sector) {
-        disc_sector[SLOT] = sector;
+    for (int sector = 0; sector < sectors; ++sector) {
+        disc_sector[SLOT] = u8(sector);
         auto next = std::fill_n(ring.begin() + sector * std::ssize(ring) / sectors, SYNC_SIZE, SYNC_BYTE);
         disc_head_sector(SLOT);
         next = std::copy_n(disc_gcr_buffer.begin(), DISC_HEADER_GCR_SIZE, next);

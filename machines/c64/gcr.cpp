@@ -14,7 +14,8 @@ constexpr u8 NO_CODE = 0xFF;
 constexpr auto disc_gcr2hex = [] {
     std::array<u8, 1 << CODE_BITS> table{};
     table.fill(NO_CODE);
-    for (u8 nibble = 0; nibble < disc_hex2gcr.size(); ++nibble) table[disc_hex2gcr[nibble]] = nibble;
+    for (std::size_t nibble = 0; nibble < disc_hex2gcr.size(); ++nibble)
+        table[disc_hex2gcr[nibble]] = u8(nibble);
     return table;
 }();
 

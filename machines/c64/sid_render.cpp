@@ -42,9 +42,14 @@ void step_envelope(int chip, int voice) {
     }
 }
 
+[[gnu::always_inline]] inline int wave_at(u8 shape, u32 phase) {
+    constexpr int PHASES_PER_ENTRY = SID_PHASE_PERIOD / SID_SHAPE_LENGTH;
+    return sid_shape_table[shape][phase / PHASES_PER_ENTRY];
+}
+
 // Returns the voice's output, which stays as it was while there is no waveform.
 [[gnu::always_inline]] inline int step_voice(int chip, int voice) {
-    constexpr int PHASES_PER_ENTRY = SID_PHASE_PERIOD / SID_SHAPE_LENGTH, NOISE_CLOCK = 1 << 16;
+    constexpr int NOISE_CLOCK = 1 << 16;
     if (--sid_tone_cycle[chip][voice] <= 0) step_envelope(chip, voice);
 
     int& output = sid_tone_value[chip][voice];
@@ -64,9 +69,9 @@ void step_envelope(int chip, int voice) {
     int wave;
     if (shape < SID_SHAPE_PULSE) {
         const int ring = phases[sid_tone_ringg[chip][voice]] & SID_PHASE_PERIOD / 2;
-        wave = sid_shape_table[shape][u32(phase ^ ring) / PHASES_PER_ENTRY];
+        wave = wave_at(shape, phase ^ ring);
     } else if (shape < SID_SHAPE_NOISE) {
-        wave = sid_shape_table[shape][u32(phase) / PHASES_PER_ENTRY];
+        wave = wave_at(shape, phase);
         if (phase < sid_tone_pulse[chip][voice]) wave = SID_WAVE_LOW;
     } else {
         int& held = sid_tone_noisy[chip][voice];
@@ -90,7 +95,9 @@ PerSid<int> sid_render_d; // the fourth voice, smoothed
     band += sid_filter_fu[chip] * high;
 
     const double passes = sid_filter_lw[chip] * low + sid_filter_bw[chip] * band + sid_filter_hw[chip] * high;
-    const i64 output = i64(passes + 0.5);
+    // Negative levels may come out one step high, which nobody hears; std::llround would cost a call.
+    const double biased = passes + 0.5;
+    const i64 output = i64(biased);
     return sid_nouveau ? output + ((input - output) >> 8) : (input + output) >> 1;
 }
 

@@ -29,14 +29,14 @@ Pixel* view_line() {
 // ---- The graphics of a line
 
 // Extended colour with either of the other two bits is no mode at all: it fetches as if idle and shows black.
-enum class Mode : u8 { TEXT, MULTICOLOUR_TEXT, BITMAP, MULTICOLOUR_BITMAP, EXTENDED_TEXT };
+enum class Mode : u8 { TEXT, MULTICOLOUR_TEXT, BITMAP, MULTICOLOUR_BITMAP, EXTENDED_TEXT, INVALID };
 
 Mode display_mode() {
-    return static_cast<Mode>(vicii_mode & VICII_MODE_BITS);
+    return Mode(std::min(vicii_mode & VICII_MODE_BITS, int(Mode::INVALID)));
 }
 
 bool shows_idle_byte() {
-    return (vicii_mode & VICII_MODE_IDLE) || display_mode() > Mode::EXTENDED_TEXT;
+    return (vicii_mode & VICII_MODE_IDLE) || display_mode() == Mode::INVALID;
 }
 
 Cells fetch_graphics() {
@@ -88,8 +88,7 @@ void paint_pairs(Pixel* cell, u8 bits, const Quad (&colours)[4]) {
 void paint_idle(Pixel* window, u8 bits) {
     const Mode mode = display_mode();
     const Quad black = quad_of(BLACK);
-    const Quad paper =
-        mode == Mode::BITMAP || mode > Mode::EXTENDED_TEXT ? black : quad_of(VIDEO_CLUT_BACKGROUND);
+    const Quad paper = mode == Mode::BITMAP || mode == Mode::INVALID ? black : quad_of(VIDEO_CLUT_BACKGROUND);
     if (mode == Mode::MULTICOLOUR_BITMAP)
         paint_pairs(window, bits, {paper, black, black, black});
     else
@@ -136,6 +135,7 @@ void paint_cells(Pixel* window, const Cells& graphics) {
             paint_hires(cell, bits, quad_of(VIDEO_CLUT_BACKGROUND + (code >> 6)), quad_of(colour));
         });
         break;
+    case Mode::INVALID: break;
     }
 }
 

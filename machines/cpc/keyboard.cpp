@@ -45,7 +45,8 @@ constexpr KeyBinding OTHER_KEYS[] = {
 
 constexpr auto KEYS = [] {
     std::array<KeyBinding, sizeof MATRIX + std::size(OTHER_KEYS)> keys{};
-    for (u8 code = 0; code < sizeof MATRIX; ++code) keys[code] = {MATRIX[code / 8][code % 8], code};
+    for (std::size_t code = 0; code < sizeof MATRIX; ++code)
+        keys[code] = {MATRIX[code / 8][code % 8], u8(code)};
     std::ranges::copy(OTHER_KEYS, keys.begin() + sizeof MATRIX);
     return keys;
 }();

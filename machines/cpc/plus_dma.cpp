@@ -79,8 +79,9 @@ void plus_dma_stage() {
     }
     while (plus_dma_index < DMA_STAGE_EXECUTE + PLUS_DMA_CHANNELS) {
         const int channel = plus_dma_index++ - DMA_STAGE_EXECUTE;
-        if (!plus_dma_cache[channel]) continue;
-        plus_dma_delay = execute(channel, *plus_dma_cache[channel]);
+        const std::optional<u16> instruction = plus_dma_cache[channel];
+        if (!instruction) continue;
+        plus_dma_delay = execute(channel, *instruction);
         return;
     }
 }

@@ -75,7 +75,8 @@ void fill_up(Bytes& image) {
 
 std::optional<Image> image_load(const char* path) try {
     std::optional<LoadedFile> file = puff_load(path, LARGEST_FILE + 1);
-    const std::size_t size = file ? file->bytes.size() : 0;
+    if (!file) return {};
+    const std::size_t size = file->bytes.size();
     if (size < SMALLEST_FILE || size > LARGEST_FILE) return {};
     const std::optional<u8> head = find_place(file->bytes);
     if (!head) return {};

@@ -26,14 +26,13 @@ constexpr int BIOS_GENERATION = 0x2D;
 constexpr int NOT_FIRMWARE = 1, UNKNOWN_FIRMWARE = 99;
 
 // Every firmware has the address of its character set and the VDP's ports in the same place.
-int check(const std::optional<LoadedFile>& file) {
+int check(const LoadedFile& file) {
     constexpr int SIGNATURE_OFFSET = 4;
-    if (!file) return NOT_FIRMWARE;
-    ByteReader header(file->bytes);
+    ByteReader header(file.bytes);
     header.skip(SIGNATURE_OFFSET);
     if (!header.accept("\xBF\x1B\x98\x98")) return NOT_FIRMWARE;
-    if (file->bytes.size() < MAIN_SIZE || file->size > i64(LARGEST_SIZE)) return UNKNOWN_FIRMWARE;
-    return file->bytes[BIOS_GENERATION] < TYPE_COUNT ? 0 : UNKNOWN_FIRMWARE;
+    if (file.bytes.size() < MAIN_SIZE || file.size > i64(LARGEST_SIZE)) return UNKNOWN_FIRMWARE;
+    return file.bytes[BIOS_GENERATION] < TYPE_COUNT ? 0 : UNKNOWN_FIRMWARE;
 }
 
 // Three further blocks are all the SUB-ROM's. Of two, the second follows BASIC in slot 0,
@@ -73,7 +72,8 @@ void install(ByteView image) {
 
 int bios_install(const char* path) {
     const std::optional<LoadedFile> file = puff_load(path, LARGEST_SIZE);
-    if (const int error = check(file)) return error;
+    if (!file) return NOT_FIRMWARE;
+    if (const int error = check(*file)) return error;
     install(file->bytes);
     return 0;
 }
@@ -86,7 +86,7 @@ int bios_switch(u8 generation) {
     if (generation != old_type_id) {
         const std::optional<LoadedFile> file =
             puff_load(rom_path(bios_system[generation]).c_str(), LARGEST_SIZE);
-        if (check(file) || file->bytes[BIOS_GENERATION] != generation) return 1;
+        if (!file || check(*file) || file->bytes[BIOS_GENERATION] != generation) return 1;
         install(file->bytes);
     }
     type_id = generation;

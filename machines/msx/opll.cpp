@@ -45,8 +45,10 @@ u32 phase_increment(int channel) {
 } // namespace
 
 void opll_setup() {
-    for (std::size_t i = 0; i < opll_sine.size(); ++i)
-        opll_sine[i] = i32(SINE_PEAK * std::sin(2 * std::numbers::pi * double(i) / opll_sine.size()) + 0.5);
+    for (std::size_t i = 0; i < opll_sine.size(); ++i) {
+        const double biased = SINE_PEAK * std::sin(2 * std::numbers::pi * double(i) / opll_sine.size()) + 0.5;
+        opll_sine[i] = i32(biased); // cut towards zero, so the negative half lies one step high
+    }
 }
 
 void opll_reset() {

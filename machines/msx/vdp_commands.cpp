@@ -167,7 +167,10 @@ void pass_pset() {
 void pass_srch() {
     const bool equal = source_dot() == (vdp_table[VDP_CLR] & layout.mask());
     const bool found = equal != bool(vdp_table[VDP_ARG] & R45_UNTIL_OTHER);
-    if (!found && !x_outside(vdp_blit_sx += vdp_blit_ax)) return;
+    if (!found) {
+        vdp_blit_sx += vdp_blit_ax;
+        if (!x_outside(vdp_blit_sx)) return;
+    }
     mputii(vdp_state, VDP_FOUND_X, vdp_blit_sx | STATUS_X_PADDING << 8);
     vdp_state[VDP_STATUS2] &= ~(S2_EXECUTING | S2_FOUND | S2_TRANSFER_READY);
     if (found) vdp_state[VDP_STATUS2] |= S2_FOUND;
@@ -190,7 +193,10 @@ void pass_line() {
         next_y(VDP_DY);
     else
         mputii(vdp_table, VDP_DY, y_in(VDP_DY));
-    if ((!steep || diagonal) && x_outside(vdp_blit_dx += vdp_blit_ax)) finish();
+    if (!steep || diagonal) {
+        vdp_blit_dx += vdp_blit_ax;
+        if (x_outside(vdp_blit_dx)) finish();
+    }
     if (executing()) --vdp_blit_nx;
 }
 
@@ -216,7 +222,8 @@ void pass_hmmm() {
 void pass_ymmm() {
     vdp_blit_t -= YMMM_COST.unit;
     destination_byte() = vdp_blit_offs(vdp_blit_dx, y_in(VDP_SY));
-    if (!x_outside(vdp_blit_dx += layout.step * vdp_blit_ax)) return;
+    vdp_blit_dx += layout.step * vdp_blit_ax;
+    if (!x_outside(vdp_blit_dx)) return;
     vdp_blit_dx = x_in(VDP_DX);
     next_row<SOURCE | DESTINATION>(YMMM_COST);
 }
