@@ -99,3 +99,7 @@ inline constexpr std::array<M65xxOpcode, 256> M65XX_OPCODES = [] {
     }};
     // clang-format on
 }();
+
+constexpr bool m65xx_is_jam(u8 opcode) {
+    return M65XX_OPCODES[opcode].operation == M65xxOperation::JAM;
+}
