@@ -157,7 +157,7 @@ void vicii_setmaps() {
     const int characters = (bases & CHARACTER_BASE) * KB;
     vicii_memory = &mem_ram[bank * VICII_BANK_SIZE];
     vicii_attrib = vicii_memory + (bases >> 4) * VICII_MATRIX_SIZE;
-    if (vicii_table[VICII_CONTROL_Y] & VICII_Y_BITMAP)
+    if (vicii_mode & VICII_MODE_BITMAP)
         vicii_bitmap = vicii_memory + (characters & BITMAP_HALF);
     else if (bank % 2 == 0 && (characters & ROM_LINES) == ROM_START)
         vicii_bitmap = &mem_rom[MEM_ROM_CHARACTERS + (characters & ROM_SECOND_SET)];

@@ -67,7 +67,7 @@ inline const u8* vicii_memory = mem_ram.data(); // its bank of RAM
 inline const u8* vicii_attrib = mem_ram.data(); // the screen matrix
 inline const u8* vicii_bitmap = mem_ram.data(); // the characters, which may be the ROM's, or the bitmap
 
-void vicii_setmaps(); // after a change of the bank, the bases or the bitmap bit
+void vicii_setmaps(); // after a change of the bank or the bases
 void vicii_setmode(); // after a change of the mode bits
 
 // CIA #2 is about to switch banks.

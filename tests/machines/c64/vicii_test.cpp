@@ -62,6 +62,9 @@ TEST_F(Vicii, ABitmapModeFromTheDebuggerDoesNotFetchBeyondTheCharacterRom) {
     debug_poke(0xD011, 0x3B);
     poke(0xD016, 0x08);
     EXPECT_EQ(vicii_bitmap, mem_ram.data());
+    debug_poke(0xD011, 0x1B);
+    poke(0xD018, 0x16); // the mode is still the bitmap's
+    EXPECT_EQ(vicii_bitmap, mem_ram.data());
 }
 
 TEST_F(Vicii, RasterInterruptsSplitTheBorder) {
