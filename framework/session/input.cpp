@@ -86,9 +86,10 @@ void change_speed(int step) {
     session_wait = true;
 }
 
-void alt_key_down(SDL_Keycode key) {
+void alt_key_down(SDL_Keycode key, bool repeated) {
     switch (key) {
     case SDLK_RETURN:
+        if (repeated) break; // or a held key would flip the screen to and fro
         session_fullblit = !session_fullblit;
         session_resize();
         break;
@@ -99,11 +100,11 @@ void alt_key_down(SDL_Keycode key) {
     }
 }
 
-void key_down(const SDL_Keysym& key) {
+void key_down(const SDL_Keysym& key, bool repeated) {
     session_ui_char0 = false;
     session_shift = key.mod & KMOD_SHIFT;
     if (key.mod & KMOD_ALT) {
-        alt_key_down(key.sym);
+        alt_key_down(key.sym, repeated);
     } else if (key.sym == SDLK_F10) {
         session_event = MENU_OPEN_BAR;
     } else if (debugging()) {
@@ -183,10 +184,10 @@ void handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: session_event = MENU_QUIT; break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) session_redraw(SESSION_LAYER_PICTURE);
+        if (session_window_stale(event)) session_redraw(SESSION_LAYER_PICTURE);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) session_kbdclear();
         break;
-    case SDL_KEYDOWN: key_down(event.key.keysym); break;
+    case SDL_KEYDOWN: key_down(event.key.keysym, event.key.repeat); break;
     case SDL_KEYUP: key_up(event.key.keysym); break;
     case SDL_TEXTINPUT: text_typed(u8(event.text.text[0])); break;
     case SDL_MOUSEMOTION:

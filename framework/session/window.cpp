@@ -80,15 +80,26 @@ void present_accelerated(const SDL_Surface* layer) {
     const SDL_Rect place = place_view(width, height);
     SDL_UpdateTexture(session_texture, nullptr, layer->pixels, layer->pitch);
     // Presenting leaves the back buffer undefined, so a border has to be painted every time.
-    if (place.x > 0 || place.y > 0) SDL_RenderClear(session_blitter);
+    if (place.w < width || place.h < height) SDL_RenderClear(session_blitter);
     if (SDL_RenderCopy(session_blitter, session_texture, nullptr, &place) == 0)
         SDL_RenderPresent(session_blitter);
+}
+
+// A new window surface holds whatever its memory held before.
+void clear_border(SDL_Surface* output, SDL_Rect view) {
+    const int right = view.x + view.w, bottom = view.y + view.h;
+    const SDL_Rect sides[] = {{0, 0, output->w, view.y},
+                              {0, view.y, view.x, view.h},
+                              {right, view.y, output->w - right, view.h},
+                              {0, bottom, output->w, output->h - bottom}};
+    SDL_FillRects(output, sides, int(std::size(sides)), SDL_MapRGB(output->format, 0, 0, 0));
 }
 
 void present_in_software(SDL_Surface* layer) {
     SDL_Surface* output = SDL_GetWindowSurface(session_hwnd);
     if (!output || output->w <= 0 || output->h <= 0) return;
     SDL_Rect place = place_view(output->w, output->h);
+    clear_border(output, place);
     const int status = place.w == VIDEO_VIEW_W ? SDL_BlitSurface(layer, nullptr, output, &place)
                                                : SDL_BlitScaled(layer, nullptr, output, &place);
     if (status == 0) SDL_UpdateWindowSurface(session_hwnd);
@@ -145,6 +156,11 @@ void session_redraw(int layer) {
         present_accelerated(source);
     else
         present_in_software(source);
+}
+
+bool session_window_stale(const SDL_Event& event) {
+    return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
 }
 
 int session_view_x(int window_x) {

@@ -14,10 +14,10 @@
 
 namespace {
 
-// The next event other than the window's being uncovered, which is seen to here.
+// The next event other than a call to present the window again, which is seen to here.
 bool wait_for(SDL_Event& event) {
     while (SDL_WaitEvent(&event)) {
-        if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_EXPOSED) return true;
+        if (!session_window_stale(event)) return true;
         session_ui_show();
     }
     return false;
@@ -118,7 +118,8 @@ int session_ui_redefine() {
         case SDL_QUIT: return UI_CANCELLED;
         case SDL_KEYDOWN:
             session_ui_char0 = true;
-            if (!assignable(event.key.keysym)) break;
+            // A key that is still held has answered the question before.
+            if (event.key.repeat || !assignable(event.key.keysym)) break;
             return event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? UI_CANCELLED
                                                                     : event.key.keysym.scancode;
         case SDL_MOUSEBUTTONUP:

@@ -58,6 +58,8 @@ Script& Script::key_event(SDL_Scancode key, bool pressed) {
     SDL_KeyboardEvent change{};
     change.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
     change.state = pressed;
+    change.repeat = pressed && key == last_held;
+    last_held = pressed ? key : SDL_SCANCODE_UNKNOWN;
     change.keysym = {key, SDLK_UNKNOWN, modifiers_held, 0};
     return event({.key = change});
 }

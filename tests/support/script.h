@@ -17,7 +17,7 @@ public:
 
     // ---- Keyboard. Modifiers are KMOD_SHIFT, KMOD_CTRL and KMOD_ALT; their own keys are pressed first.
 
-    Script& down(SDL_Scancode key);
+    Script& down(SDL_Scancode key); // twice in a row is the keyboard's repeat
     Script& up(SDL_Scancode key);
 
     // Holds a key for some frames, and waits as long again after it.
@@ -64,4 +64,5 @@ private:
 
     std::vector<ScriptStep> list;
     u16 modifiers_held = KMOD_NONE;
+    SDL_Scancode last_held = SDL_SCANCODE_UNKNOWN;
 };

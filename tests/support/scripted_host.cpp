@@ -92,6 +92,13 @@ void capture(const char* name) {
     counting_allocations = true;
 }
 
+// On a real desktop the new surface is not cleared.
+void resize_window(int width, int height) {
+    constexpr Pixel LEFTOVERS = 0x123456;
+    SDL_SetWindowSize(window, width, height);
+    SDL_FillRect(SDL_GetWindowSurface(window), nullptr, LEFTOVERS);
+}
+
 void deliver(const ScriptStep& step, SDL_Event& event) {
     event = step.event;
     if (event.type == SDL_DROPFILE) event.drop.file = SDL_strdup(step.text);
@@ -118,7 +125,7 @@ int next_event(SDL_Event* event, bool blocked) {
             if (step.amount == 0) ++next_step;
             return 0;
         case ScriptStep::FRAME_COST: frame_cost = step.amount; break;
-        case ScriptStep::WINDOW_SIZE: SDL_SetWindowSize(window, step.amount, step.height); break;
+        case ScriptStep::WINDOW_SIZE: resize_window(step.amount, step.height); break;
         case ScriptStep::CAPTURE: capture(step.text); break;
         }
     }

@@ -38,7 +38,9 @@ TEST(KeyboardJoystick, IsRedefinedWhollyOrNotAtAll) {
     program.run(
         {}, Script().choose(testbed_menu(), MENU_REDEFINE_JOYSTICK).type("ab").press(SDL_SCANCODE_ESCAPE));
     EXPECT_EQ(program.setting("vjoy"), "5251504F1D1B");
-    program.run({}, Script().choose(testbed_menu(), MENU_REDEFINE_JOYSTICK).type("abcdef"));
+    // The first key is held until it repeats.
+    program.run({},
+                Script().choose(testbed_menu(), MENU_REDEFINE_JOYSTICK).down(SDL_SCANCODE_A).type("abcdef"));
     EXPECT_EQ(program.setting("vjoy"), "040506070809");
     EXPECT_EQ(program.run({"-j"}, Script().down(SDL_SCANCODE_C).wait(2)).output, keys({"00 04"}));
 }

@@ -36,7 +36,7 @@ TEST_P(Presentation, FitsTheViewInStepsOfHalfItsSize) {
         int window_w, window_h, x, y, w, h;
     } constexpr cases[] = {
         {640, 480, 0, 0, 640, 480},      {600, 450, -20, -15, 640, 480}, {1220, 915, -30, -23, 1280, 960},
-        {1360, 1020, 40, 30, 1280, 960}, {1600, 720, 320, 0, 960, 720},
+        {1360, 1020, 40, 30, 1280, 960}, {1600, 720, 320, 0, 960, 720},  {641, 481, 0, 0, 640, 480},
     };
     for (const auto& test : cases) {
         const Outcome run =
@@ -78,7 +78,10 @@ TEST(Window, ZoomsWithinItsLimitsButNotInFullScreen) {
         .press(SDL_SCANCODE_UP, KMOD_ALT)
         .capture("150%");
     script.press(SDL_SCANCODE_RETURN, KMOD_ALT).press(SDL_SCANCODE_UP, KMOD_ALT).capture("full");
-    script.press(SDL_SCANCODE_RETURN, KMOD_ALT).capture("back");
+    script.down(SDL_SCANCODE_LALT)
+        .down(SDL_SCANCODE_RETURN)
+        .press(SDL_SCANCODE_RETURN); // held until it repeats
+    script.up(SDL_SCANCODE_LALT).capture("back");
     for (int step = 0; step < 5; ++step) script.press(SDL_SCANCODE_UP, KMOD_ALT);
     const Outcome run = Program("testbed_small").run({}, script.capture("largest"));
     EXPECT_EQ(run["smallest"].width, 640);
@@ -89,15 +92,18 @@ TEST(Window, ZoomsWithinItsLimitsButNotInFullScreen) {
     EXPECT_EQ(run["largest"].width, 1920);
 }
 
-TEST(Window, IsPaintedAgainWhenExposedDuringAPause) {
+TEST(Window, IsPaintedAgainWhenExposedOrResizedDuringAPause) {
     Script script;
     script.wait(3)
         .press(SDL_SCANCODE_PAUSE)
         .capture("paused")
         .window_event(SDL_WINDOWEVENT_EXPOSED)
-        .capture("exposed");
+        .capture("exposed")
+        .window_event(SDL_WINDOWEVENT_SIZE_CHANGED)
+        .capture("resized");
     const Outcome run = Program("testbed").run({}, script);
     EXPECT_EQ(run["exposed"].presented, run["paused"].presented + 1);
+    EXPECT_EQ(run["resized"].presented, run["paused"].presented + 2);
 }
 
 TEST(Filters, ReachTheWindow) {
