@@ -27,6 +27,10 @@ void machine_access(Dice& dice) {
     z80_send(target, dice.value());
     z80_recv(port());
 
+    constexpr u16 PRIMARY_SLOTS = 0xA8;
+    constexpr u8 CARTRIDGE_BELOW_RAM = 0xD5;
+    if (cart_inserted() && dice.one_in(4)) z80_send(PRIMARY_SLOTS, CARTRIDGE_BELOW_RAM);
+
     // The registers of mappers, sound chips and the disc interface lie around multiples of 2 KB.
     const u16 address = dice.one_in(4) ? dice.word() : u16(dice.below(32) * 2 * KB + i8(dice.value()));
     constexpr u8 SCC_BANK = 0x3F;
@@ -36,21 +40,23 @@ void machine_access(Dice& dice) {
 }
 
 void machine_insert_cartridge(Dice& dice) {
-    Bytes image = random_bytes(8 * KB << dice.below(5), 1);
+    constexpr std::array<std::string_view, 4> MARKS{"", "ROM_NEO8", "ROM_NE16", "ASCII16X"};
+    constexpr int MARK_OFFSET = 16;
+    Bytes image = random_bytes(dice.one_in(4) ? 8 * KB << dice.below(4) : 128 * KB);
     std::ranges::copy(as_bytes("AB"), image.begin());
+    if (dice.one_in(4)) std::ranges::copy(MARKS[dice.below(MARKS.size())], image.begin() + MARK_OFFSET);
     cart_id = u8(dice.below(CART_TYPES));
     cart_insert(rig_folder().write("cartridge.rom", image).c_str());
     all_reset();
 }
 
 void machine_use_media(Dice& dice) {
-    constexpr u16 PRIMARY_SLOTS = 0xA8;
-    constexpr u8 CARTRIDGE_BELOW_RAM = 0xD5;
+    constexpr int ACCESSES = 100;
     if (cart_inserted() && dice.one_in(2)) {
         cart_id = u8(dice.below(CART_TYPES)); // as the user may
         cart_reset();
-        z80_send(PRIMARY_SLOTS, CARTRIDGE_BELOW_RAM);
         mmu_update();
+        rig_stir(dice, ACCESSES);
     }
     use_fasttape(dice);
     use_wd1793(dice);
