@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a program with nothing standing in for SDL: its window opens on a virtual X display, real key
 # events pause it and take a screenshot, and the window must show just what that screenshot holds.
+# The picture must come to have, and keep, more than one colour in its upper three quarters.
 #   window_test.sh EXECUTABLE [argument..]
 set -euo pipefail
 executable=$1
@@ -15,9 +16,9 @@ cd "$folder"
 
 # await WHAT COMMAND...
 await() {
-    local what=$1 attempt
+    local what=$1 deadline=$((SECONDS + 200))
     shift
-    for ((attempt = 0; attempt < 1200; ++attempt)); do
+    while ((SECONDS < deadline)); do
         "$@" >/dev/null 2>&1 && return
         sleep 0.1
     done
@@ -35,6 +36,12 @@ shows_a_picture() {
 
 shows_the_screenshot() {
     import -silent -window "$window" window.png && compare -metric AE window.png 00000001.bmp null:
+}
+
+# SDL can sleep through a signal that comes just as it starts to wait; any key wakes it.
+has_quit() {
+    xdotool key Shift_L
+    ! kill -0 "$program"
 }
 
 # Left to itself the server resets, and turns the program away, whenever xdotool was its only client.
@@ -55,5 +62,6 @@ xdotool key F12
 await "the screenshot to match the window" shows_the_screenshot
 
 kill -TERM $program # which SDL turns into a request to quit
+await "the program to quit" has_quit
 wait $program
 grep -q '^palette 2$' ".${name}rc"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "bench/frames/workload.h"
+#include "bench/frames/workloads.h"
 
 namespace {
 
@@ -49,8 +49,12 @@ Measurement measure(const Program& program, const std::vector<std::string>& argu
 
 // Returns whether the workload did run as the figures claim.
 bool report(const Workload& workload) {
-    Program program(workload.program);
-    const Measurement busy = measure(program, workload.prepare(program), workload.start_up_frames);
+    const Program program(workload.program);
+    program.install_free_firmware();
+    program.configure(workload.settings);
+    std::string file = program_path(workload.file);
+    if (workload.medium) file = workload.medium(program, file);
+    const Measurement busy = measure(program, {file}, workload.start_up_frames);
     if (!busy.all_presented || !busy.audible) {
         std::printf("%-7s %-38s did not run with picture and sound\n", workload.program,
                     workload.description);
@@ -69,8 +73,7 @@ bool report(const Workload& workload) {
 int main(int argc, char* argv[]) {
     std::printf("%-46s %9s %9s %9s %8s %9s\n", "", "a frame", "real time", "floor", "to floor", "memory");
     bool all_ran = true;
-    for (const auto workloads : {zx_workloads(), cpc_workloads(), msx_workloads(), c64_workloads()})
-        for (const Workload& workload : workloads)
-            if (argc < 2 || std::string_view(argv[1]) == workload.program) all_ran &= report(workload);
+    for (const Workload& workload : WORKLOADS)
+        if (argc < 2 || std::string_view(argv[1]) == workload.program) all_ran &= report(workload);
     return all_ran ? 0 : 1;
 }

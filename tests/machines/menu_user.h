@@ -1,5 +1,5 @@
-// Someone who works a machine's menu: by the items' labels inside the test's own process, or with a
-// script of keys for the real program. A label may be cut short.
+// Someone who works a machine's menu inside the test's own process, by the items' labels.
+// A label may be cut short.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "devices/disc_settings.h"
+#include "devices/tape/deck.h"
+#include "devices/ym3/ym3.h"
 #include "framework/framework.h"
 #include "framework/session/menu_codes.h"
+#include "framework/session/session.h"
 #include "framework/state.h"
 #include "framework/ui/menu.h"
-#include "tests/support/script.h"
+#include "machines/common/machine.h"
 
 class MenuUser {
 protected:
@@ -52,6 +56,22 @@ protected:
         }
     }
 
+    // Those that all four machines have.
+    void try_common_switches() const {
+        try_switches({
+            {"Flip tape polarity", false, [] { return tape_polarity; }},
+            {"Virtual joystick", false, [] { return session_key2joy; }},
+            {"Strict snapshots", false, [] { return !snap_extended; }},
+            {"Strict disc writes", true, [] { return !(disc_filemode & DISC_FILEMODE_LENIENT); }},
+            {"Read-only disc by default", true, [] { return bool(disc_filemode & DISC_FILEMODE_READ_ONLY); }},
+            {"Tape speed-up", true, [] { return tape_skipload; }},
+            {"Tape analysis", false, [] { return tape_fastload; }},
+            {"Tape auto-rewind", false, [] { return tape_rewind; }},
+            {"Power-up boost", true, [] { return power_boost; }},
+            {"Record YM file", false, [] { return ym3_file.is_open(); }},
+        });
+    }
+
     // Chooses each one, and expects `chosen` to tell its number and no other to be marked.
     void try_choices(const std::vector<std::string>& labels, int (*chosen)()) const {
         for (int choice = int(labels.size()); choice-- > 0;) {
@@ -60,37 +80,6 @@ protected:
             for (const std::string& label : labels) EXPECT_EQ(marked(label), label == labels[choice]);
         }
     }
-
-private:
-    const std::string text;
-};
-
-class ScriptedMenuUser {
-protected:
-    explicit ScriptedMenuUser(std::string menu_text) : text(std::move(menu_text)) {}
-
-    void choose(int code) { script.choose(text, code); }
-
-    // In a dialog for saving, the last entry asks for a new name.
-    void save_as(int code, const std::string& name) {
-        choose(code);
-        script.press(SDL_SCANCODE_END).type("\n" + name + "\n");
-    }
-
-    // In a dialog for opening, files come last.
-    void open_last(int code) {
-        choose(code);
-        script.press(SDL_SCANCODE_END).type("\n");
-    }
-
-    // The window while a menu is open, and so shows its marks.
-    void capture_menu(int menu, const std::string& name) {
-        script.press(SDL_SCANCODE_F10);
-        while (menu-- > 0) script.press(SDL_SCANCODE_RIGHT);
-        script.capture(name).press(SDL_SCANCODE_ESCAPE);
-    }
-
-    Script script;
 
 private:
     const std::string text;

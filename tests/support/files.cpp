@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -68,7 +69,7 @@ std::string TempFolder::write(std::string_view name, std::string_view content) c
 }
 
 std::string TempFolder::run(const std::string& command) const {
-    std::FILE* pipe = popen(("cd '" + path() + "' && " + command).c_str(), "r");
+    std::FILE* pipe = popen(("export LC_ALL=C && cd '" + path() + "' && " + command).c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot run " + command);
     std::string output;
     for (int next; (next = std::fgetc(pipe)) != EOF;) output += char(next);
@@ -76,14 +77,17 @@ std::string TempFolder::run(const std::string& command) const {
     return output;
 }
 
-Bytes read_file(const std::string& path) {
+std::string read_text(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     EXPECT_TRUE(file.is_open()) << "cannot read " << path;
-    return {std::istreambuf_iterator<char>(file), {}};
+    std::ostringstream content;
+    content << file.rdbuf();
+    return std::move(content).str();
 }
 
-std::string read_text(const std::string& path) {
-    return std::string(as_text(read_file(path)));
+Bytes read_file(const std::string& path) {
+    const std::string content = read_text(path);
+    return {content.begin(), content.end()};
 }
 
 std::string source_path(std::string_view name) {

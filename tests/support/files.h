@@ -21,7 +21,8 @@ public:
     std::string write(std::string_view name, ByteView content) const;
     std::string write(std::string_view name, std::string_view content) const;
 
-    // Runs a shell command in the folder and returns its standard output. The test fails if it does.
+    // Runs a shell command in the folder, in the C locale, and returns its standard output.
+    // The test fails if the command does.
     std::string run(const std::string& command) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "framework/helpers/write_back.h"
 #include "framework/session/session.h"
 #include "parameters.h"
+#include "tests/support/bytes.h"
 #include "tests/support/files.h"
 
 const char* const session_caption = "a caption that is too long for any disc image";
@@ -48,10 +49,6 @@ Outcome format(u8 cylinder, u8 sectors, u8 size_code = 2) {
     Bytes ids;
     for (u8 i = 0; i < sectors; ++i) ids.insert(ids.end(), {cylinder, 0, u8(0xC1 + i), size_code});
     return run({FORMAT, 0, 2, sectors, 0x52, 0xAA}, ids);
-}
-
-Bytes part(const Bytes& bytes, std::size_t offset, std::size_t length) {
-    return {&bytes.at(offset), &bytes.at(offset + length - 1) + 1};
 }
 
 struct Sector {

@@ -57,8 +57,6 @@ Bytes standard_tape(ByteView program) {
 
 class Opening : public Commodore {
 protected:
-    Opening() { session_path.assign(folder.path()); }
-
     void power_on(const Bytes& firmware) {
         folder.write("c64en.rom", firmware);
         ASSERT_EQ(bios_reload(), 0);
@@ -162,8 +160,8 @@ protected:
 
     static Bytes t64_entry(u8 type, u16 start, u16 end, u32 offset, std::string name) {
         name.resize(16, ' ');
-        return joined({Bytes{type, 0x82}, le32(start | u32(end) << 16), Bytes(2), le32(offset), Bytes(4),
-                       as_bytes(name)});
+        return joined({Bytes{type, 0x82}, long_word(start | u32(end) << 16), Bytes(2), long_word(offset),
+                       Bytes(4), as_bytes(name)});
     }
 };
 

@@ -27,7 +27,6 @@ int offset_of(int track, int sector) {
 class Drive : public Commodore {
 protected:
     Drive() {
-        session_path.assign(folder.path());
         folder.write("c1541.rom", read_file(program_path("c64/drive_rom.bin")));
         EXPECT_EQ(bdos_load("c1541.rom"), 0);
         poke(C64_BUS, 0x07);

@@ -2,38 +2,11 @@
 
 #include <algorithm>
 
-#include "framework/audio/audio_frame.h"
-#include "framework/framework.h"
-#include "framework/state.h"
-#include "framework/video/colour.h"
-#include "framework/video/onscreen.h"
-#include "framework/video/video_frame.h"
 #include "machines/c64/vicii.h"
 
-void Commodore::prepare_frame() {
-    session_signal &= ~SESSION_SIGNAL_FRAME;
-    audio_target = audio_frame.data();
-    audio_pos_z = 0;
-    frame_pos_y = video_pos_y;
-}
-
 Commodore::Commodore() {
-    onscreen_flag = false;
-    video_praecalc();
-    all_setup();
-    all_reset();
-    session_palette();
-    prepare_frame();
+    set_up_machine();
     start(Bytes{0x4C, ORIGIN & 0xFF, ORIGIN >> 8}); // JMP to itself
-}
-
-void Commodore::run_frames(int count) {
-    while (count-- > 0) {
-        prepare_frame();
-        frame_run();
-        ASSERT_EQ(session_signal, SESSION_SIGNAL_FRAME) << "stopped at " << std::hex << m6510_pc;
-        frame_end();
-    }
 }
 
 void Commodore::start(ByteView code) {

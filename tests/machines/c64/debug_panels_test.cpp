@@ -1,32 +1,16 @@
 // What the debugger shows of the machine.
 #include "cpu/m65xx/m6502.h"
 #include "devices/disc_settings.h"
-#include "framework/debugger/hardware_panel.h"
 #include "framework/framework.h"
 #include "machines/c64/cia.h"
 #include "machines/c64/sid.h"
 #include "machines/c64/vicii.h"
 #include "tests/machines/c64/commodore.h"
+#include "tests/machines/debug_panel.h"
 
 namespace {
 
 using testing::ElementsAre;
-
-// The panel's rows, with a "~" before each highlighted character.
-std::vector<std::string> panel(int page) {
-    debug_buffer.fill(' ');
-    debug_info(page);
-    std::vector<std::string> rows(15);
-    for (int row = 0; row < 15; ++row) {
-        for (int column = DEBUG_INFO_COLUMN; column < DEBUG_COLUMNS; ++column) {
-            const char cell = debug_buffer[row * DEBUG_COLUMNS + column];
-            if (cell & DEBUG_INVERSE) rows[row] += '~';
-            rows[row] += char(cell & 0x7F);
-        }
-        rows[row].erase(rows[row].find_last_not_of(' ') + 1);
-    }
-    return rows;
-}
 
 TEST_F(Commodore, FirstPanelShowsTheCiasAndTheVicii) {
     ram_setcfg(1);
@@ -42,7 +26,7 @@ TEST_F(Commodore, FirstPanelShowsTheCiasAndTheVicii) {
                                       "CIA #1: 00 FFFC:FFFF",           //
                                       "--* FFFF0000FFFFFFFF",           //
                                       "--- 0000000100000100",           //
-                                      "CIA #2: ~9~0 FFFF:FFFF",         //
+                                      "CIA #2: [90] FFFF:FFFF",         //
                                       "--- FFFF0000FFFFFFFF",           //
                                       "--- 0000000100100000",           //
                                       "TOD -0100000*0100000",           //
@@ -64,7 +48,7 @@ TEST_F(Commodore, SecondPanelSharesItsRowsBetweenSidsAndDrive) {
     EXPECT_EQ(rows[5], "/80 B:00000000210000");
     EXPECT_EQ(rows[6], "00/ c:00000000000000");
     EXPECT_THAT(rows[7], testing::StartsWith("6502: A="));
-    EXPECT_THAT(rows[8], testing::MatchesRegex("  ~0~3~0~0: LDA +#\\$12"));
+    EXPECT_THAT(rows[8], testing::MatchesRegex("  \\[0300]: LDA +#\\$12"));
     EXPECT_THAT(rows[9], testing::MatchesRegex("  0302: JMP +\\$0300"));
 
     sid_extras = 4;

@@ -3,24 +3,8 @@
 
 #include <string_view>
 
-#include "framework/helpers/byte_reader.h"
+#include "tests/support/bytes.h"
 #include "tests/support/files.h"
-
-inline void append(Bytes& bytes, ByteView more) {
-    bytes.insert(bytes.end(), more.begin(), more.end());
-}
-
-inline Bytes joined(std::initializer_list<ByteView> pieces) {
-    Bytes whole;
-    for (const ByteView piece : pieces) append(whole, piece);
-    return whole;
-}
-
-inline Bytes le32(u32 value) {
-    Bytes bytes(4);
-    put_little_endian(bytes, value);
-    return bytes;
-}
 
 inline Bytes free_firmware() {
     const std::string folder = "/usr/share/open-roms/C64/";
@@ -48,5 +32,5 @@ inline Bytes crt_file(u8 type, u8 exrom, u8 game, int banks) {
 }
 
 inline Bytes tap_file(u8 version, ByteView pulses) {
-    return joined({as_bytes("C64-TAPE-RAW"), le32(version), le32(u32(pulses.size())), pulses});
+    return joined({as_bytes("C64-TAPE-RAW"), long_word(version), long_word(pulses.size()), pulses});
 }

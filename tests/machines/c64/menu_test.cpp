@@ -2,7 +2,6 @@
 // The items that open a dialog are in program_test.cpp.
 #include "machines/c64/menu.h"
 
-#include "devices/ym3/ym3.h"
 #include "framework/audio/audio_output.h"
 #include "framework/framework.h"
 #include "framework/helpers/scratch.h"
@@ -23,17 +22,14 @@ using testing::ElementsAre;
 
 class Menu : public Commodore, protected MenuUser {
 protected:
-    Menu() : MenuUser(session_menudata()) {
-        session_path.assign(folder.path());
-        session_clean();
-    }
+    Menu() : MenuUser(session_menudata()) { session_clean(); }
 };
 
 TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
     ASSERT_EQ(tape_open(folder.write("empty.tap", tap_file(1, {})).c_str()), 0);
+    try_common_switches();
     try_switches({
         {"Play tape", false, [] { return tape_enabled != 0; }},
-        {"Flip tape polarity", false, [] { return tape_polarity; }},
         {"GeoRAM mode", false, [] { return georam_yes; }},
         {"Early glue logic", false, [] { return !vic_nouveau; }},
         {"Early CIA 6526", false, [] { return !cia_nouveau; }},
@@ -42,18 +38,9 @@ TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
         {"Disable SID filters", false, [] { return !sid_filters; }},
         {"Disable sprites", false, [] { return vicii_nosprites; }},
         {"Cancel sprite collisions", false, [] { return vicii_noimpacts; }},
-        {"Virtual joystick", false, [] { return session_key2joy; }},
         {"Flip joystick ports", false, [] { return key2joy_flag; }},
-        {"Strict snapshots", false, [] { return !snap_extended; }},
         {"Enable disc drive", true, [] { return !disc_disabled; }},
-        {"Strict disc writes", true, [] { return !(disc_filemode & DISC_FILEMODE_LENIENT); }},
-        {"Read-only disc by default", true, [] { return bool(disc_filemode & DISC_FILEMODE_READ_ONLY); }},
-        {"Tape speed-up", true, [] { return tape_skipload; }},
-        {"Tape analysis", false, [] { return tape_fastload; }},
-        {"Tape auto-rewind", false, [] { return tape_rewind; }},
-        {"Power-up boost", true, [] { return power_boost; }},
         {"Surround mode", false, [] { return audio_surround; }},
-        {"Record YM file", false, [] { return ym3_file.is_open(); }},
     });
 
     choose("Play tape");

@@ -1,16 +1,11 @@
 // tolvin as its user meets it: the command line, the configuration file, the keyboard and the dialogs.
-#include "tests/support/program.h"
-
-#include <gmock/gmock.h>
 
 #include "machines/c64/menu.h"
-#include "machines/common/commands.h"
 #include "tests/machines/c64/media.h"
-#include "tests/machines/menu_user.h"
+#include "tests/machines/program_user.h"
 
 namespace {
 
-using testing::EndsWith;
 using testing::HasSubstr;
 
 constexpr Pixel RED = 0xAF2A2A, GREEN = 0x4AC64A, BLUE = 0x3739C4, YELLOW = 0xE4ED4E;
@@ -19,14 +14,12 @@ Pixel border(const Capture& window) {
     return window.at(5, 5);
 }
 
-class Tolvin : public testing::Test, protected ScriptedMenuUser {
+class Tolvin : public ProgramUser {
 protected:
-    Tolvin() : ScriptedMenuUser(session_menudata()) {
+    Tolvin() : ProgramUser("tolvin", session_menudata()) {
         program.folder.write("c64en.rom", free_firmware());
         program.install(program_path("c64/colours.prg"), "colours.prg");
     }
-
-    Program program{"tolvin"};
 };
 
 TEST_F(Tolvin, AProgramOnTheCommandLineRunsAndHearsRestore) {
@@ -72,20 +65,12 @@ TEST_F(Tolvin, ASnapshotTakesItsReuIntoANewProcess) {
 }
 
 TEST_F(Tolvin, ItDoesNotStartAfterAMistakeOrWithoutFirmware) {
-    for (const char* argument : {"-q", "-k7", "-kA", "-c", "-", "no such file"}) {
-        const Outcome run = program.run({argument});
-        EXPECT_EQ(run.exit_code, 1);
-        EXPECT_THAT(run.output, HasSubstr("usage: tolvin [option..] [file..]\n"));
-        EXPECT_THAT(run.output, HasSubstr("  -k6\t2112K RAM\n  -o/O\t"));
-    }
+    expect_usage({"-q", "-k7", "-kA", "-c", "-", "no such file"}, {"  -k6\t2112K RAM\n  -o/O\t"});
     program.folder.write("c64en.rom", Bytes(100));
-    const Outcome run = program.run({});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "error: Cannot load firmware!\n");
+    expect_no_firmware({});
 }
 
 TEST_F(Tolvin, TheConfigurationSurvivesAndOptionsOverrideIt) {
-    const auto configuration = [&] { return read_text(program.folder.path(".tolvinrc")); };
     program.run({});
     EXPECT_THAT(configuration(), testing::StartsWith("type 3\nsid1 0\nbank 0\nunit 1\nmisc 1\nsids 1\n"
                                                      "file \nsnap \ntape \ndisc \nbios \ncart \nrgbs \n"
@@ -107,36 +92,15 @@ TEST_F(Tolvin, TheConfigurationSurvivesAndOptionsOverrideIt) {
 TEST_F(Tolvin, MediaAreMarkedWhileTheyAreIn) {
     program.folder.write("z.tap", tap_file(1, Bytes(100, 50)));
     program.folder.write("z.crt", crt_file(0, 1, 1, 1));
-    const struct {
-        int insert, remove;
-        const char* created;
-        const char *key, *path;
-    } cases[] = {
-        {MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.d64"},
-        {MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/a.d64"},
-        {MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/z.tap"},
-        {MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "b", "tape", "/b.tap"},
-        {MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.crt"},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.path);
-        program.configure("");
-        script = {};
-        capture_menu(0, "before");
-        if (test.created)
-            save_as(test.insert, test.created);
-        else
-            open_last(test.insert);
-        capture_menu(0, "in");
-        choose(test.remove);
-        capture_menu(0, "after");
-
-        const Outcome run = program.run({}, script);
-        const auto marks = [&](const char* name) { return run[name].crop(14, 42, 16, 260); };
-        EXPECT_NE(marks("in"), marks("before"));
-        EXPECT_EQ(marks("after"), marks("before"));
-        EXPECT_THAT(program.setting(test.key), EndsWith(test.path));
-    }
+    try_media({},
+              {
+                  {MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.d64"},
+                  {MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/a.d64"},
+                  {MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/z.tap"},
+                  {MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "b", "tape", "/b.tap"},
+                  {MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.crt"},
+              },
+              260);
 }
 
 TEST_F(Tolvin, AProgramFromTheCartridgeDialogWaitsForRun) {
@@ -166,15 +130,7 @@ TEST_F(Tolvin, TheTapeBrowserWindsTheTapeAndTheCounterShowsIt) {
     program.folder.write("z.tap", tap_file(1, Bytes(1000, 50)));
     script.wait(100);
     open_last(MENU_INSERT_TAPE);
-    script.wait(2).capture("start");
-    for (const SDL_Scancode key : {SDL_SCANCODE_END, SDL_SCANCODE_HOME}) {
-        choose(MENU_BROWSE_TAPE);
-        script.press(key).type("\n").wait(2).capture(key == SDL_SCANCODE_END ? "wound" : "rewound");
-    }
-    const Outcome run = program.run({}, script);
-    const auto counter = [&](const char* name) { return run[name].crop(56, 500, 24, 24); };
-    EXPECT_NE(counter("wound"), counter("start"));
-    EXPECT_EQ(counter("rewound"), counter("start"));
+    try_tape_browser({}, 500);
 }
 
 TEST_F(Tolvin, HighRamAndPalettesComeThroughTheirDialogs) {

@@ -63,12 +63,9 @@ protected:
         while (frames-- > 0) {
             sid_complete_audio();
             EXPECT_EQ(audio_pos_z, 882);
-            for (const StereoSample& sample : audio_frame) {
-                sound.left.push_back(sample.left);
-                sound.right.push_back(sample.right);
-            }
+            keep_frame(sound);
             sid_frame();
-            prepare_frame();
+            session_nextframe();
         }
         return sound;
     }

@@ -20,11 +20,7 @@ namespace {
 
 constexpr int HEADER = 256, COLOURS = 512, RAW_SIZE = HEADER + COLOURS + 64 * KB;
 
-Bytes chunk(std::string_view id, const Bytes& body) {
-    return joined({as_bytes(id), le32(u32(body.size())), body});
-}
-
-class Snapshot : public Commodore {
+class Snapshots : public Commodore {
 protected:
     Bytes save(bool packed = true) {
         snap_extended = packed;
@@ -39,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(Snapshot, EverythingIsInItsPlaceAndComesBack) {
+TEST_F(Snapshots, EverythingIsInItsPlaceAndComesBack) {
     run_frames(1);
     sid_extras = SID_EXTRAS_DE00_DF00;
     const std::pair<u16, u8> writes[] = {
@@ -79,12 +75,11 @@ TEST_F(Snapshot, EverythingIsInItsPlaceAndComesBack) {
     }
 }
 
-TEST_F(Snapshot, AProgramCarriesOnAsIfNothingHadHappened) {
+TEST_F(Snapshots, AProgramCarriesOnAsIfNothingHadHappened) {
     for (const char* program : {"raster_split", "timer_interrupts"}) {
         all_reset();
         start(program);
         run_frames(3);
-        prepare_frame();
         m6510_main(1000);
         const Bytes midway = save();
         const int row = video_pos_y;
@@ -99,7 +94,7 @@ TEST_F(Snapshot, AProgramCarriesOnAsIfNothingHadHappened) {
     }
 }
 
-TEST_F(Snapshot, WhatDoesNotPackIsStoredRaw) {
+TEST_F(Snapshots, WhatDoesNotPackIsStoredRaw) {
     const Bytes noise = random_bytes(64 * KB);
     std::ranges::copy(noise, mem_ram.begin());
     const Bytes file = save();
@@ -109,7 +104,7 @@ TEST_F(Snapshot, WhatDoesNotPackIsStoredRaw) {
     EXPECT_TRUE(std::ranges::equal(ByteView(mem_ram).first(64 * KB), noise));
 }
 
-TEST_F(Snapshot, TheOlderPackingsAreRead) {
+TEST_F(Snapshots, TheOlderPackingsAreRead) {
     const Bytes raw = save(false);
     const ByteView front = ByteView(raw).first(HEADER + COLOURS);
 
@@ -128,7 +123,7 @@ TEST_F(Snapshot, TheOlderPackingsAreRead) {
     EXPECT_EQ(mem_ram[0xAB12], 0xAB);
 }
 
-TEST_F(Snapshot, TheExpansionGrowsToHoldItsBanks) {
+TEST_F(Snapshots, TheExpansionGrowsToHoldItsBanks) {
     georam_yes = true;
     ram_setcfg(RAM_DEPTH_MAX);
     poke(0xDFFF, 42); // in the eleventh bank
@@ -146,7 +141,7 @@ TEST_F(Snapshot, TheExpansionGrowsToHoldItsBanks) {
     EXPECT_EQ(peek(0xDE00), 99);
 }
 
-TEST_F(Snapshot, TheCartridgeIsFetchedAgainOrDoneWithout) {
+TEST_F(Snapshots, TheCartridgeIsFetchedAgainOrDoneWithout) {
     ASSERT_EQ(any_load(folder.write("game.crt", crt_file(32, 1, 1, 8)).c_str(), true), 0);
     poke(0xDE00, 5);
     poke(0xDE02, 7);
@@ -161,25 +156,25 @@ TEST_F(Snapshot, TheCartridgeIsFetchedAgainOrDoneWithout) {
 
     cart_remove();
     std::filesystem::remove(folder.path("game.crt"));
-    EXPECT_EQ(load(joined({file, chunk("1541", Bytes(43))})), 1);
+    EXPECT_EQ(load(joined({file, tagged("1541", Bytes(43))})), 1);
     EXPECT_EQ(mmu_mcr, MMU_MCR_STANDARD);
 }
 
-TEST_F(Snapshot, ADriveChunkSwitchesTheDriveOn) {
+TEST_F(Snapshots, ADriveChunkSwitchesTheDriveOn) {
     Bytes drive = {0x34, 0xEB, 0x24, 1, 2, 3, 4, 0};
     drive.resize(44);
     drive[8 + 2] = 0x1A;
     drive[24 + 2] = 0x6F;
     drive[40] = 18;
     disc_disabled = DISC_DISABLED_USER;
-    ASSERT_EQ(load(joined({save(), chunk("NEWS", Bytes(9)), chunk("1541", drive)})), 0);
+    ASSERT_EQ(load(joined({save(), tagged("NEWS", Bytes(9)), tagged("1541", drive)})), 0);
     EXPECT_FALSE(disc_disabled);
     EXPECT_THAT(
         (std::vector<int>{m6502_pc, m6502_a, m6502_s, c1541_mem[0x1802], c1541_mem[0x1C02], disc_track[0]}),
         testing::ElementsAre(0xEB34, 1, 4, 0x1A, 0x6F, 18));
 }
 
-TEST_F(Snapshot, DamageIsReportedOrHarmless) {
+TEST_F(Snapshots, DamageIsReportedOrHarmless) {
     const Bytes raw = save(false), packed = save();
     Bytes wrong_length = packed;
     mputii(wrong_length, 0x12, 10);
@@ -189,30 +184,30 @@ TEST_F(Snapshot, DamageIsReportedOrHarmless) {
         EXPECT_EQ(load(file), 1);
     EXPECT_TRUE(m6510_a == 42 && mem_ram[0] == 42);
 
-    const Bytes registers = chunk("REU0", Bytes(20));
-    EXPECT_EQ(load(joined({raw, registers, chunk("REU/", Bytes(64 * KB, 1)), chunk("GEO0", Bytes(2))})), 0);
+    const Bytes registers = tagged("REU0", Bytes(20));
+    EXPECT_EQ(load(joined({raw, registers, tagged("REU/", Bytes(64 * KB, 1)), tagged("GEO0", Bytes(2))})), 0);
     EXPECT_EQ(ram_cap | mem_ram[0], 0);
-    EXPECT_EQ(load(joined({raw, registers, chunk("REU1", Bytes(5, 1))})), 1);
-    EXPECT_EQ(load(joined({raw, registers, chunk("REUz", Bytes(64 * KB))})), 0);
+    EXPECT_EQ(load(joined({raw, registers, tagged("REU1", Bytes(5, 1))})), 1);
+    EXPECT_EQ(load(joined({raw, registers, tagged("REUz", Bytes(64 * KB))})), 0);
     EXPECT_EQ(ram_dirty, MEM_EXPANSION_MAX - 1);
 
     for (u32 seed = 1; seed <= 40; ++seed) {
         Bytes file =
-            joined({raw, chunk("REU0", random_bytes(20, seed)), chunk("1541", random_bytes(44, seed))});
+            joined({raw, tagged("REU0", random_bytes(20, seed)), tagged("1541", random_bytes(44, seed))});
         std::ranges::copy(random_bytes(HEADER - 0x20, seed), &file[0x20]);
         ASSERT_EQ(load(file), 0);
         for (int slice = 0; slice < 1000; ++slice) m6510_main(63);
     }
 }
 
-TEST_F(Snapshot, AFullDiscLeavesTheOlderFile) {
+TEST_F(Snapshots, AFullDiscLeavesTheOlderFile) {
     const Bytes first = save();
     const FullDisc full(100);
     EXPECT_EQ(snap_save(snap_path.c_str()), 1);
     EXPECT_TRUE(read_file(snap_path.c_str()) == first);
 }
 
-TEST_F(Snapshot, LoadingCallsOffAnAutorun) {
+TEST_F(Snapshots, LoadingCallsOffAnAutorun) {
     const Bytes file = save();
     ASSERT_EQ(any_load(program_path("c64/colours.prg").c_str(), true), 0);
     ASSERT_EQ(load(file), 0);

@@ -15,10 +15,10 @@ constexpr u32 RATE = 9800; // a sample lasts 100 cycles
 
 Bytes wav_file(u8 channels, u8 bits, const Bytes& samples) {
     const u8 frame = channels * bits / 8;
-    const Bytes body = joined({as_bytes("WAVEfmt "), le32(16), Bytes{1, 0, channels, 0}, le32(RATE),
-                               le32(RATE * frame), Bytes{frame, 0, bits, 0}, as_bytes("note"), le32(3),
-                               Bytes(4), as_bytes("data"), le32(u32(samples.size())), samples});
-    return joined({as_bytes("RIFF"), le32(u32(body.size())), body});
+    const Bytes body = joined({as_bytes("WAVEfmt "), long_word(16), Bytes{1, 0, channels, 0}, long_word(RATE),
+                               long_word(RATE * frame), Bytes{frame, 0, bits, 0}, as_bytes("note"),
+                               long_word(3), Bytes(4), as_bytes("data"), long_word(samples.size()), samples});
+    return tagged("RIFF", body);
 }
 
 Bytes csw_file(bool starts_high, const Bytes& runs) {

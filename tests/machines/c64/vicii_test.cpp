@@ -138,7 +138,6 @@ TEST_F(Vicii, ScrollingMovesThePictureBehindTheBorders) {
 
 TEST_F(Vicii, BorderColourChangesInTheCycleAfterTheWrite) {
     show();
-    prepare_frame();
     advance_to(30, 20);
     poke(0xD020, 2);
     advance_to(30, 22);
@@ -172,7 +171,6 @@ TEST_F(Vicii, BadlineForcedInMidLineShiftsTheFollowingRows) {
     poke(COLOURS + 10, 1);
     poke(0xD011, 0x1F);
     show();
-    prepare_frame();
     advance_to(0x30, 44);
     poke(0xD011, 0x18);
     EXPECT_EQ(m6510_tick(M6510_TICK_READ), 55 - 44); // the ten fetches that are left take the bus
@@ -185,7 +183,6 @@ TEST_F(Vicii, BadlineForcedInCycle14FetchesThreeCodesFromTheFloatingBus) {
     std::fill_n(&mem_i_o[MEM_I_O_COLOURS], 40, 1);
     poke(0xD011, 0x1F);
     show();
-    prepare_frame();
     advance_to(0x30, 14);
     poke(0xD011, 0x18);
     advance_to(0x40, 1);
@@ -198,7 +195,6 @@ TEST_F(Vicii, BadlineForcedJustAfterARowSkipsTheNext) {
     for (const auto& [cycle, row] : {std::pair{59, "1"}, {60, "2"}, {62, "2"}, {63, "1"}}) {
         poke(0xD011, 0x1B);
         show();
-        prepare_frame();
         advance_to(TOP + 7, cycle);
         poke(0xD011, 0x1A);
         advance_to(TOP + 16, 1);
@@ -424,7 +420,7 @@ TEST_F(Vicii, QuietCyclesAreTrulyQuiet) {
                 seen.push_back(m6510_tick(random() % 4 ? M6510_TICK_READ : M6510_TICK_WRITE) << 8 |
                                m6510_irq);
             }
-            prepare_frame(); // so that the painters meet all these states too
+            session_nextframe(); // so that the painters meet all these states too
             constexpr u16 CHIPS[] = {0xD000, 0xD010, 0xD010, 0xDC00, 0xDD00};
             const u16 address = CHIPS[random() % 5] + random() % 16;
             const bool high_latch = address >= 0xDC00 && (address & 0x0D) == 5;

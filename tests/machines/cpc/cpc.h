@@ -2,22 +2,18 @@
 // that holds a firmware for each model, all of which do nothing.
 #pragma once
 
-#include <gmock/gmock.h>
-
-#include <functional>
 #include <string>
 
-#include "machines/common/machine.h"
 #include "machines/cpc/memory.h"
-#include "tests/support/files.h"
-#include "tests/support/recordings.h"
+#include "tests/machines/whole_machine.h"
 
-inline constexpr const char* CPC_FIRMWARE_NAMES[] = {"cpc464.rom", "cpc664.rom", "cpc6128.rom", "cpcplus.rom"};
+inline constexpr const char* CPC_FIRMWARE_NAMES[] = {"cpc464.rom", "cpc664.rom", "cpc6128.rom",
+                                                     "cpcplus.rom"};
 
 // A ROM of tests/programs/cpc, or without one a jump to itself, marked as a model's firmware.
 Bytes cpc_firmware(u8 model, std::string_view rom = {});
 
-class Cpc : public testing::Test {
+class Cpc : public WholeMachine {
 protected:
     static constexpr u16 ORIGIN = 0x8000; // where start puts its code
 
@@ -27,17 +23,6 @@ protected:
     // Puts the firmware into the folder, loads it and resets.
     void power_on(u8 model, std::string_view rom = {});
 
-    void run_frames(int count);
-
-    // Returns the frames that it took. The test fails if `limit` of them are not enough.
-    int run_until(const std::function<bool()>& done, int limit);
-
     // Puts machine code into memory and points the processor at it, with interrupts off.
-    void start(ByteView code, u16 address = ORIGIN);
-
-    // The last frame's view, and the sound of the next frames.
-    Picture picture() const;
-    Sound listen(int frames);
-
-    TempFolder folder;
+    static void start(ByteView code, u16 address = ORIGIN);
 };

@@ -10,16 +10,12 @@
 #include "framework/state.h"
 #include "machines/cpc/crtc.h"
 #include "tests/machines/cpc/cpc.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
 using testing::Each;
 using testing::ElementsAre;
-
-Bytes operator+(Bytes left, ByteView right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
 
 Bytes bank(u8 filler) {
     return Bytes(BANK_SIZE, filler);
@@ -34,9 +30,7 @@ Bytes amsdos_header(int checksum_error = 0) {
 }
 
 Bytes chunk(std::string_view tag, const Bytes& body) {
-    Bytes length(4);
-    mputiiii(length, 0, u32(body.size()));
-    return Bytes() + as_bytes(tag) + length + body + Bytes(body.size() % 2);
+    return tagged(tag, body) + Bytes(body.size() % 2);
 }
 
 Bytes cpr(const Bytes& chunks) {

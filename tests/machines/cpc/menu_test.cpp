@@ -6,7 +6,6 @@
 #include "devices/fdc765/dsk_image.h"
 #include "devices/playcity/playcity.h"
 #include "devices/tape/deck.h"
-#include "devices/ym3/ym3.h"
 #include "framework/session/session.h"
 #include "machines/cpc/crtc.h"
 #include "machines/cpc/keyboard.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-class Menu : public Cpc, public MenuUser {
+class Menu : public Cpc, protected MenuUser {
 protected:
     Menu() : MenuUser(session_menudata()) {
         power_on(TYPE_6128);
@@ -37,26 +36,17 @@ bool buttons_are_flipped() {
 TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
     rom_page(ROM_PAGE_DISC)[0] = 7;
     z80_send(0xDF00, 7);
+    try_common_switches();
     try_switches({
         {"Flip disc sides in A:", false, [] { return disc_flip[0]; }},
         {"Flip disc sides in B:", false, [] { return disc_flip[1]; }},
-        {"Flip tape polarity", false, [] { return tape_polarity; }},
         {"Writeable Dandanator", false, [] { return dandanator_canwrite; }},
         {"Standard V-hold", true, [] { return video_vsync_min() == 592; }},
         {"PlayCity audio", true, [] { return !playcity_disabled; }},
         {"Digiblaster audio", false, [] { return !dac_disabled; }},
-        {"Virtual joystick", false, [] { return session_key2joy; }},
         {"Flip joystick buttons", false, buttons_are_flipped},
-        {"Strict snapshots", false, [] { return !snap_extended; }},
         {"Enable disc drives", true, [] { return z80_peek(0xC000) == 7; }},
-        {"Strict disc writes", true, [] { return !(disc_filemode & DISC_FILEMODE_LENIENT); }},
-        {"Read-only disc by default", true, [] { return bool(disc_filemode & DISC_FILEMODE_READ_ONLY); }},
-        {"Tape speed-up", true, [] { return tape_skipload; }},
-        {"Tape analysis", false, [] { return tape_fastload; }},
-        {"Tape auto-rewind", false, [] { return tape_rewind; }},
-        {"Power-up boost", true, [] { return power_boost; }},
         {"Surround mode", false, [] { return psg_stereo[0].right == PSG_CENTRE; }},
-        {"Record YM file", false, [] { return ym3_file.is_open(); }},
     });
 }
 

@@ -1,32 +1,22 @@
 // ambrel as its user meets it: the test card, the command line, the configuration file and the dialogs.
-#include "tests/support/program.h"
-
 #include <set>
 
 #include "framework/helpers/byte_order.h"
-#include "machines/common/commands.h"
 #include "machines/cpc/menu.h"
 #include "tests/machines/cpc/cpc.h"
-#include "tests/machines/menu_user.h"
+#include "tests/machines/program_user.h"
 
 namespace {
 
-using testing::EndsWith;
 using testing::HasSubstr;
 
 constexpr int CARD_DRAWN = 100; // frames
 
-class Ambrel : public testing::Test, public ScriptedMenuUser {
+class Ambrel : public ProgramUser {
 protected:
-    Ambrel() : ScriptedMenuUser(session_menudata()) {
+    Ambrel() : ProgramUser("ambrel", session_menudata()) {
         program.install(program_path("cpc/test_card.rom"), "cpc6128.rom");
     }
-
-    std::string title_with(const std::vector<std::string>& arguments) {
-        return program.run(arguments, Script().wait(2)).title();
-    }
-
-    Program program{"ambrel"};
 };
 
 TEST_F(Ambrel, TheTestCardShowsAllColoursAndSoundsAnA) {
@@ -76,9 +66,7 @@ TEST_F(Ambrel, TheHostsKeysLightTheKeysInTheirPlaces) {
 }
 
 TEST_F(Ambrel, WithoutFirmwareOnlyACartridgeStarts) {
-    const Outcome run = program.run({"-m0"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "error: Cannot load firmware!\n");
+    expect_no_firmware({"-m0"});
 
     program.folder.write("game.crt", cpc_firmware(TYPE_PLUS));
     EXPECT_THAT(title_with({program_path("cpc/test_card.rom"), "game.crt"}), HasSubstr("ASIC3"));
@@ -86,13 +74,8 @@ TEST_F(Ambrel, WithoutFirmwareOnlyACartridgeStarts) {
 }
 
 TEST_F(Ambrel, AMistakePrintsTheUsage) {
-    for (const char* argument : {"-q", "-m4", "-g5", "-k7", "no such file"}) {
-        const Outcome run = program.run({argument});
-        EXPECT_EQ(run.exit_code, 1);
-        EXPECT_THAT(run.output, HasSubstr("usage: ambrel [option..] [file..]\n"));
-        EXPECT_THAT(run.output, HasSubstr("  -J\tdisable joystick\n  -k0\t64K RAM\n"));
-        EXPECT_THAT(run.output, HasSubstr("  -k6\t2112K RAM\n  -m0\t464 firmware\n"));
-    }
+    expect_usage({"-q", "-m4", "-g5", "-k7", "no such file"},
+                 {"  -J\tdisable joystick\n  -k0\t64K RAM\n", "  -k6\t2112K RAM\n  -m0\t464 firmware\n"});
 }
 
 TEST_F(Ambrel, OptionsShapeTheMachine) {
@@ -104,7 +87,6 @@ TEST_F(Ambrel, OptionsShapeTheMachine) {
 }
 
 TEST_F(Ambrel, TheConfigurationStartsFromItsDefaultsAndSurvives) {
-    const auto configuration = [&] { return read_text(program.folder.path(".ambrelrc")); };
     program.run({});
     EXPECT_THAT(configuration(), testing::StartsWith("type 2\ncrtc 1\nbank 1\nunit 1\nmisc 1\nplay 1\n"
                                                      "file \nsnap \ntape \ndisc \nbios \ncart \n"
@@ -125,42 +107,17 @@ TEST_F(Ambrel, MediaAreMarkedWhileTheyAreIn) {
     program.folder.write("z.des", card);
     program.folder.write("z.cdt", std::string_view("ZXTape!\x1A\x01\x14\x20\x01\x01"));
     constexpr int B = MENU_SHIFT;
-    const struct {
-        int insert, remove;
-        const char* created;
-        const char *key, *path;
-    } cases[] = {
-        {MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.dsk"},
-        {MENU_INSERT_DISC | B, MENU_REMOVE_DISC | B, nullptr, "disc", "/a.dsk"},
-        {MENU_CREATE_DISC | B, MENU_REMOVE_DISC | B, "b", "disc", "/b.dsk"},
-        {MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/b.dsk"},
-        {MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/z.cdt"},
-        {MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "c", "tape", "/c.csw"},
-        {MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.des"},
-        {MENU_OPEN_ANY, MENU_REMOVE_CARTRIDGE, nullptr, "file", "/z.des"},
-        {MENU_PRINTER, MENU_PRINTER, "d", nullptr, nullptr},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << test.insert);
-        const int menu = test.insert == MENU_PRINTER ? 2 : 0;
-        program.configure("");
-        script = {};
-        capture_menu(menu, "before");
-        if (test.created)
-            save_as(test.insert, test.created);
-        else
-            open_last(test.insert);
-        capture_menu(menu, "in");
-        choose(test.remove);
-        capture_menu(menu, "after");
-
-        const Outcome run = program.run({}, script);
-        const auto marks = [&](const char* name) { return run[name].crop(menu ? 110 : 14, 42, 16, 320); };
-        EXPECT_NE(marks("in"), marks("before"));
-        EXPECT_EQ(marks("after"), marks("before"));
-        if (!test.key) continue;
-        EXPECT_THAT(program.setting(test.key), EndsWith(test.path));
-    }
+    try_media({}, {
+                      {MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.dsk"},
+                      {MENU_INSERT_DISC | B, MENU_REMOVE_DISC | B, nullptr, "disc", "/a.dsk"},
+                      {MENU_CREATE_DISC | B, MENU_REMOVE_DISC | B, "b", "disc", "/b.dsk"},
+                      {MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/b.dsk"},
+                      {MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/z.cdt"},
+                      {MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "c", "tape", "/c.csw"},
+                      {MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.des"},
+                      {MENU_OPEN_ANY, MENU_REMOVE_CARTRIDGE, nullptr, "file", "/z.des"},
+                      {MENU_PRINTER, MENU_PRINTER, "d", nullptr, nullptr},
+                  });
 }
 
 TEST_F(Ambrel, TheMenuChoosesFirmwareAndBringsBackSnapshots) {

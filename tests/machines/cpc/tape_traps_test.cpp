@@ -6,10 +6,11 @@
 
 #include "devices/tape/tape.h"
 #include "framework/helpers/byte_order.h"
-#include "framework/helpers/file.h"
 #include "framework/state.h"
 #include "machines/cpc/ppi.h"
 #include "tests/machines/cpc/cpc.h"
+#include "tests/machines/z80_code.h"
+#include "tests/support/bytes.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -23,17 +24,10 @@ const Bytes DATA{0x00, 0xFF, 0x01, 0x80, 0x55, 0xAA, 0x7E, 0x81, 0xC3, 0x12, 0xF
 // In the tape's T-states: 150 and 900 microseconds.
 constexpr int ZERO = 525, ONE = 3150;
 
-void write_cdt(const std::string& path, std::initializer_list<Bytes> parts) {
-    FileWriter file(path.c_str());
-    file.text("ZXTape!\x1A\x01\x14");
-    for (const Bytes& part : parts) file.write(part);
-    ASSERT_TRUE(file.close());
-}
-
-Bytes words(std::initializer_list<int> values) {
-    Bytes bytes;
-    for (const int value : values) bytes.insert(bytes.end(), {u8(value), u8(value >> 8)});
-    return bytes;
+Bytes cdt_file(std::initializer_list<Bytes> parts) {
+    Bytes file = joined({as_bytes("ZXTape!\x1A\x01\x14")});
+    for (const Bytes& piece : parts) append(file, piece);
+    return file;
 }
 
 class Loaders : public Cpc {
@@ -54,7 +48,7 @@ protected:
         tape_skipping = 0;
         mem_ram[LEVEL] = level ? 0 : 0xFF;
         for (const int pulses : {2, 3}) {
-            write_cdt(folder.path("test.cdt"), {{0x12}, words({SHORT, pulses}), {block}, fields, rest});
+            folder.write("test.cdt", cdt_file({{0x12}, short_words({SHORT, pulses}), {block}, fields, rest}));
             ASSERT_EQ(tape_open(folder.path("test.cdt").c_str()), 0);
             for (int seen = 0; seen < pulses;) seen += std::abs(time_to_edge() - SHORT_TIME) < 20;
             if (tape_status == level) return;
@@ -65,30 +59,15 @@ protected:
     void play_data(const Bytes& data, bool analysis) {
         Bytes rest{8, 100, 0, u8(data.size()), 0, 0};
         rest.insert(rest.end(), data.begin(), data.end());
-        play(0x14, words({ZERO, ONE}), rest, true, analysis);
+        play(0x14, short_words({ZERO, ONE}), rest, true, analysis);
     }
 
-    static int time_to_edge() {
-        int time = 0;
-        for (const u8 level = tape_status; tape_status == level && !tape_signal; time += 4) tape_main(4);
-        return time;
-    }
+    static int time_to_edge() { return ::time_to_edge(4); }
 
     static u16 entry(u16 table, int index) { return mgetii(mem_ram, table + 2 * index); }
 
     // Returns the processor's microseconds.
-    static int call(u16 routine, u16 caller = 0xA000) {
-        z80_sp = 0xBFFE;
-        z80_tape_hitstack(0, caller);
-        z80_pc = routine;
-        const u32 begun = main_t;
-        while (z80_pc != caller && main_t - begun < 50000) {
-            session_signal = 0;
-            z80_main(0);
-        }
-        EXPECT_EQ(z80_pc, caller);
-        return int(main_t - begun);
-    }
+    static int call(u16 routine, u16 caller = 0xA000) { return call_z80(routine, caller, 0xC000); }
 
     struct Timing {
         std::array<u16, 3> registers;
@@ -96,7 +75,7 @@ protected:
     };
 
     Timing time_pulse(int kind, int length, bool level, bool analysis) {
-        play(0x12, words({length, 4}), {}, level, analysis);
+        play(0x12, short_words({length, 4}), {}, level, analysis);
         z80_tape_reset();
         z80_bc = z80_de = z80_hl = z80_ir = 0;
         const int time = call(entry(KIND_TABLE, kind));
@@ -209,8 +188,9 @@ TEST_F(Loaders, ACdtGivesTheSameBytesWithAndWithoutAnalysis) {
     Program ambrel("ambrel");
     ambrel.folder.write("cpc6128.rom", cpc_firmware(TYPE_6128));
     const Bytes data = random_bytes(256);
-    write_cdt(ambrel.folder.path("game.cdt"),
-              {{0x11}, words({5250, ZERO, ZERO, ZERO, ONE, 400}), {8, 100, 0, 0, 1, 0}, data});
+    ambrel.folder.write(
+        "game.cdt",
+        cdt_file({{0x11}, short_words({5250, ZERO, ZERO, ZERO, ONE, 400}), {8, 100, 0, 0, 1, 0}, data}));
     const auto loads_within = [&](const char* option, int frames) {
         all_reset();
         start(read_file(program_path("cpc/loaders.bin")));

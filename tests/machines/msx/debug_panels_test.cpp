@@ -1,34 +1,18 @@
+// What the debugger shows of the machine.
 #include "devices/psg/psg.h"
 #include "devices/wd1793/wd1793.h"
-#include "framework/debugger/hardware_panel.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/cmos.h"
 #include "machines/msx/optional_roms.h"
 #include "machines/msx/ports.h"
 #include "machines/msx/scc.h"
+#include "tests/machines/debug_panel.h"
 #include "tests/machines/msx/vdp_bench.h"
 
 namespace {
 
 using testing::ElementsAre;
 using DebugPanels = VdpBench;
-
-// Rows of a page without their trailing blanks, and with whatever is highlighted in angle brackets.
-std::vector<std::string> panel(int page, int first, int last) {
-    debug_buffer.fill(' ');
-    debug_info(page);
-    std::vector<std::string> rows;
-    for (int row = first; row <= last; ++row) {
-        std::string text;
-        bool lit = false;
-        for (const char cell : std::span(debug_buffer).subspan(row * DEBUG_COLUMNS + DEBUG_INFO_COLUMN, 24)) {
-            if (lit != bool(cell & DEBUG_INVERSE)) text += (lit = !lit) ? '<' : '>';
-            text += char(cell & ~DEBUG_INVERSE);
-        }
-        rows.push_back(text.erase(text.find_last_not_of(' ') + 1));
-    }
-    return rows;
-}
 
 TEST_F(DebugPanels, TheMapperLineFollowsTheCartridge) {
     EXPECT_THAT(panel(0, 0, 0), ElementsAre("MAP:   - --:--:--:--"));
@@ -37,7 +21,7 @@ TEST_F(DebugPanels, TheMapperLineFollowsTheCartridge) {
     cart_bank = {0x123, 1, 2, 0x1F03, 4, 5};
     EXPECT_THAT(panel(1, 0, 1), ElementsAre("MAP:   2 23:01:02:03", "    PIO* 00:00:00:82"));
     cart_misc = CART_NEO_8K;
-    EXPECT_THAT(panel(0, 0, 0), ElementsAre("1:<1>23<0>01<0>02<V>03<0>04<0>05"));
+    EXPECT_THAT(panel(0, 0, 0), ElementsAre("1:[1]23[0]01[0]02[V]03[0]04[0]05"));
     cart_misc = CART_ASCII_16X;
     EXPECT_THAT(panel(0, 0, 0), ElementsAre("4:--:123:001:002:V03"));
 }
@@ -66,7 +50,7 @@ TEST_F(DebugPanels, TheVdpShowsTheRegistersOfItsGeneration) {
     EXPECT_THAT(panel(0, 6, 14),
                 ElementsAre("VDP: V*S* 11100 [G7]", "    1234:AB   00:1C0", "    0E40000000000000",
                             "    0000000000000002", "C0= 0000000000000000", "+18 0000000021000000",
-                            "005 09000000<77>00C0", "    0000<0D>00FE00FC00", "    HMMV 000*021-009"));
+                            "005 09000000[77]00C0", "    0000[0D]00FE00FC00", "    HMMV 000*021-009"));
 
     power_on(TYPE_MSX);
     set({{1, 0x10}});
@@ -84,8 +68,8 @@ TEST_F(DebugPanels, TheSecondPageHasTheClockAndTheSoundChips) {
     sccplus_table[SCC_DEFORMATION] = 0x20;
     EXPECT_THAT(panel(1, 3, 14),
                 ElementsAre("RTC:  12/31 23:48:59", "    9584326132100 07", "    0000000000000",
-                            "    0000000000000", "    00000000000000<0>0", "PSG:0000000000000000",
-                            "1ST 00<0F>000000000000", "", "2ND-<00>00000000000000", "    0000000000000000",
+                            "    0000000000000", "    00000000000000[0]0", "PSG:0000000000000000",
+                            "1ST 00[0F]000000000000", "", "2ND-[00]00000000000000", "    0000000000000000",
                             "SCC-0000000000000000", "20--000000000000001F"));
 }
 

@@ -5,7 +5,6 @@
 #include "devices/disc_settings.h"
 #include "devices/psg/psg.h"
 #include "devices/tape/deck.h"
-#include "devices/ym3/ym3.h"
 #include "framework/session/session.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/firmware.h"
@@ -29,32 +28,24 @@ protected:
 };
 
 TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
+    try_common_switches();
     try_switches({
-        {"Flip tape polarity", false, [] { return tape_polarity; }},
         {"MSX-MUSIC", false, [] { return opll_internal; }},
         {"Play 2ND PSG audio", false, [] { return z80_recv(0x12) != 0xFF; }},
         {"Disable sprites", false, [] { return vdp_finalsprite == 0; }},
         {"Show \"illegal\" sprites", false, [] { return vdp_legalsprites == 32; }},
         {"Cancel sprite collisions", false, [] { return vdp_impactsprite == 0; }},
-        {"Virtual joystick", false, [] { return session_key2joy; }},
         {"Flip joystick ports", false, [] { return joystick_bit; }},
         {"Flip joystick buttons", false, [] { return key2joy_flag; }},
-        {"Strict snapshots", false, [] { return !snap_extended; }},
         {"Enable disc drives", true, [] { return !disc_disabled; }},
-        {"Strict disc writes", true, [] { return !(disc_filemode & DISC_FILEMODE_LENIENT); }},
-        {"Read-only disc by default", true, [] { return bool(disc_filemode & DISC_FILEMODE_READ_ONLY); }},
-        {"Tape speed-up", true, [] { return tape_skipload; }},
-        {"Tape analysis", false, [] { return tape_fastload; }},
-        {"Tape auto-rewind", false, [] { return tape_rewind; }},
-        {"Power-up boost", true, [] { return power_boost; }},
-        {"Record YM file", false, [] { return ym3_file.is_open(); }},
     });
 }
 
 TEST_F(Menu, ChoicesMarkOnlyTheChosen) {
     try_choices({"64K RAM w/o", "64K RAM\n", "128K", "256K", "512K", "1024K", "2048K"}, ram_getcfg);
     try_choices({"Generic 8K", "Generic 16K", "Konami SCC", "Konami 8K mapper", "ASCII 8K mapper",
-                 "ASCII 16K mapper", "Konami 8K + SRAM", "ASCII 8K + SRAM", "ASCII 16K + SRAM", "Miscellaneous"},
+                 "ASCII 16K mapper", "Konami 8K + SRAM", "ASCII 8K + SRAM", "ASCII 16K + SRAM",
+                 "Miscellaneous"},
                 [] { return int(cart_id); });
     try_choices({"1x CPU", "2x CPU", "4x CPU", "8x CPU"}, [] { return multi_t; });
 }

@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/audio/audio_frame.h"
-#include "framework/framework.h"
-#include "framework/helpers/scratch.h"
-#include "framework/session/pacing.h"
-#include "framework/video/colour.h"
-#include "framework/video/onscreen.h"
-#include "framework/video/video_frame.h"
+#include "tests/machines/z80_code.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -23,15 +18,11 @@ u8 with_page(u8 slots, int page, int slot) {
 
 Bytes msx_free_firmware(u8 generation, int hertz) {
     const std::string model = std::array{"msx1", "msx2", "msx2+"}[generation];
-    Bytes image;
-    const auto append = [&image](const std::string& name) {
-        const Bytes part = read_file("/usr/share/cbios/cbios_" + name + ".rom");
-        image.insert(image.end(), part.begin(), part.end());
+    const auto rom = [](const std::string& name) {
+        return read_file("/usr/share/cbios/cbios_" + name + ".rom");
     };
-    append("main_" + model + (hertz == 60 ? "_jp" : ""));
-    if (generation != TYPE_MSX) append("sub");
-    append("logo_" + model);
-    return image;
+    return rom("main_" + model + (hertz == 60 ? "_jp" : "")) +
+           (generation == TYPE_MSX ? Bytes() : rom("sub")) + rom("logo_" + model);
 }
 
 Bytes msx_own_firmware(u8 generation, int hertz, std::string_view program) {
@@ -44,11 +35,7 @@ Bytes msx_own_firmware(u8 generation, int hertz, std::string_view program) {
 }
 
 Msx::Msx() {
-    session_path.assign(folder.path());
-    onscreen_flag = false;
-    video_praecalc();
-    all_setup();
-    session_palette();
+    set_up_machine();
     power_on(TYPE_MSX2_PLUS);
     session_nextframe();
 }
@@ -79,47 +66,12 @@ void Msx::write(u16 address, u8 value) {
         z80_poke(address, value);
 }
 
-void Msx::run_frames(int count) {
-    for (int frame = 0; frame < count; ++frame) {
-        frame_run();
-        frame_end();
-        session_nextframe();
-    }
-}
-
-int Msx::run_until(const std::function<bool()>& done, int limit) {
-    int frames = 0;
-    for (; frames < limit && !done(); ++frames) run_frames(1);
-    EXPECT_TRUE(done()) << "after " << limit << " frames PC is " << std::hex << z80_pc;
-    return frames;
-}
-
 void Msx::start(ByteView code, u16 address) {
     select(3, slots_ram);
-    z80_pc = address;
     z80_sp = 0xF000;
-    z80_iff = 0;
-    z80_int = Z80_INT_NONE;
-    for (const u8 byte : code) z80_poke(address++, byte);
+    start_z80(code, address);
 }
 
 void Msx::start(std::string_view program) {
     start(read_file(program_path("msx/" + std::string(program))));
-}
-
-Picture Msx::picture() const {
-    const Picture frame = {VIDEO_FRAME_W, VIDEO_FRAME_H, {video_frame, video_row(VIDEO_FRAME_H)}};
-    return frame.crop(VIDEO_VIEW_X, VIDEO_VIEW_Y, VIDEO_VIEW_W, VIDEO_VIEW_H);
-}
-
-Sound Msx::listen(int frames) {
-    Sound sound;
-    for (int frame = 0; frame < frames; ++frame) {
-        run_frames(1);
-        for (const auto [left, right] : std::span(audio_frame).first(AUDIO_LENGTH_Z)) {
-            sound.left.push_back(left);
-            sound.right.push_back(right);
-        }
-    }
-    return sound;
 }

@@ -1,15 +1,10 @@
 // A whole MSX inside the test's own process, without a window. Its program folder is a temporary one.
 #pragma once
 
-#include <gmock/gmock.h>
-
-#include <functional>
 #include <string>
 
-#include "machines/common/machine.h"
 #include "machines/msx/memory.h"
-#include "tests/support/files.h"
-#include "tests/support/recordings.h"
+#include "tests/machines/whole_machine.h"
 
 inline constexpr const char* MSX_FIRMWARE_NAMES[] = {"msx.rom", "msx2.rom", "msx2p.rom"};
 
@@ -19,7 +14,7 @@ Bytes msx_free_firmware(u8 generation, int hertz = 50);
 // A binary of tests/programs/msx, or without one a jump to itself, made into a firmware image.
 Bytes msx_own_firmware(u8 generation, int hertz = 50, std::string_view program = {});
 
-class Msx : public testing::Test {
+class Msx : public WholeMachine {
 protected:
     static constexpr u16 ORIGIN = 0xC000; // where start puts its code
 
@@ -37,19 +32,8 @@ protected:
     static u8 read(u16 address);
     static void write(u16 address, u8 value);
 
-    void run_frames(int count);
-
-    // Returns the frames that it took. The test fails if `limit` of them are not enough.
-    int run_until(const std::function<bool()>& done, int limit);
-
     // Shows RAM in the last page, puts machine code there and points the processor at it, with
     // interrupts off.
-    void start(ByteView code, u16 address = ORIGIN);
-    void start(std::string_view program); // a binary assembled from tests/programs/msx
-
-    // The last frame's view, and the sound of the next frames.
-    Picture picture() const;
-    Sound listen(int frames);
-
-    TempFolder folder;
+    static void start(ByteView code, u16 address = ORIGIN);
+    static void start(std::string_view program); // a binary assembled from tests/programs/msx
 };

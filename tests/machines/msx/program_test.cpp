@@ -1,10 +1,7 @@
 // dravik as its user meets it: the command line, the configuration file, the keyboard and the dialogs.
-#include "tests/support/program.h"
-
-#include "machines/common/commands.h"
 #include "machines/msx/menu.h"
-#include "tests/machines/menu_user.h"
 #include "tests/machines/msx/msx.h"
+#include "tests/machines/program_user.h"
 
 namespace {
 
@@ -21,9 +18,9 @@ bool is_green(Pixel colour) {
     return (colour & 0x808080) == 0x008000;
 }
 
-class Dravik : public testing::Test, protected ScriptedMenuUser {
+class Dravik : public ProgramUser {
 protected:
-    Dravik() : ScriptedMenuUser(session_menudata()) {
+    Dravik() : ProgramUser("dravik", session_menudata()) {
         for (const u8 type : {TYPE_MSX, TYPE_MSX2, TYPE_MSX2_PLUS}) install(type, msx_free_firmware(type));
     }
 
@@ -31,7 +28,6 @@ protected:
         program.folder.write(MSX_FIRMWARE_NAMES[generation], firmware);
     }
 
-    Program program{"dravik"};
     const std::string hello = program_path("msx/hello.rom");
 };
 
@@ -93,22 +89,16 @@ TEST_F(Dravik, ASnapshotInTheMiddleOfACommandFinishesThePictureInANewProcess) {
 
 TEST_F(Dravik, WithoutFirmwareItDoesNotStart) {
     std::filesystem::remove(program.folder.path("msx.rom"));
-    const Outcome run = program.run({"-m0"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "error: Cannot load firmware!\n");
+    expect_no_firmware({"-m0"});
 }
 
 TEST_F(Dravik, AMistakePrintsTheUsage) {
-    for (const char* argument : {"-q", "-k7", "-m3", "-g", ".", "no such file"}) {
-        const Outcome run = program.run({argument});
-        EXPECT_EQ(run.exit_code, 1);
-        EXPECT_THAT(run.output, HasSubstr("usage: dravik [option..] [file..]\n"));
-        EXPECT_THAT(run.output, HasSubstr("  -k6\t2048K RAM\n  -m0\tMSX firmware\n"));
-    }
+    expect_usage({"-q", "-k7", "-m3", "-g", ".", "no such file"},
+                 {"  -k6\t2048K RAM\n  -m0\tMSX firmware\n"});
 }
 
 TEST_F(Dravik, OptionsShapeTheMachine) {
-    EXPECT_THAT(program.run({"-k3m1p"}, Script().wait(2)).title(), HasSubstr(":256K MSX2 PAL"));
+    EXPECT_THAT(title_with({"-k3m1p"}), HasSubstr(":256K MSX2 PAL"));
     EXPECT_EQ(program.setting("misc"), "3");
     program.run({"-KPX"});
     EXPECT_EQ(program.setting("bank") + program.setting("misc") + program.setting("unit"), "015");
@@ -125,7 +115,6 @@ TEST_F(Dravik, OptionsShapeTheMachine) {
 }
 
 TEST_F(Dravik, TheConfigurationStartsFromItsDefaultsAndSurvives) {
-    const auto configuration = [&] { return read_text(program.folder.path(".dravikrc")); };
     install(TYPE_MSX2_PLUS, msx_own_firmware(TYPE_MSX2_PLUS));
     program.run({});
     EXPECT_THAT(configuration(),
@@ -139,7 +128,7 @@ TEST_F(Dravik, TheConfigurationStartsFromItsDefaultsAndSurvives) {
                                 "file /f\nsnap /s\ntape /t\ndisc /d\nbios /b\ncart /c\nrgbs /r\n"
                                 "vjoy 040506070809\npalette 4\ncasette 5\ndebug 7\n";
     program.configure(changed + "TYPE 3\nbank 7\ncmos 123x00\n");
-    EXPECT_THAT(program.run({}, script.wait(2)).title(), HasSubstr(":1024K MSX PAL"));
+    EXPECT_THAT(title_with({}), HasSubstr(":1024K MSX PAL"));
     EXPECT_THAT(configuration(), testing::StartsWith(changed));
 }
 
@@ -164,56 +153,23 @@ TEST_F(Dravik, TheMenuSavesAndLoadsSnapshots) {
 TEST_F(Dravik, MediaAreMarkedWhileTheyAreIn) {
     program.install(hello, "z.rom");
     constexpr int B = MENU_SHIFT;
-    const struct {
-        int insert, remove;
-        const char* created;
-        const char *key, *path;
-    } cases[] = {
-        {MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.dsk"},
-        {MENU_INSERT_DISC | B, MENU_REMOVE_DISC | B, nullptr, "disc", "/a.dsk"},
-        {MENU_CREATE_DISC | B, MENU_REMOVE_DISC | B, "b", "disc", "/b.dsk"},
-        {MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/b.dsk"},
-        {MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "c", "tape", "/c.csw"},
-        {MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/c.csw"},
-        {MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.rom"},
-        {MENU_PRINTER, MENU_PRINTER, "d", nullptr, nullptr},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << test.insert);
-        const int menu = test.insert == MENU_PRINTER ? 2 : 0;
-        program.configure("");
-        script = {};
-        capture_menu(menu, "before");
-        if (test.created)
-            save_as(test.insert, test.created);
-        else
-            open_last(test.insert);
-        capture_menu(menu, "in");
-        choose(test.remove);
-        capture_menu(menu, "after");
-
-        const Outcome run = program.run({}, script);
-        const auto marks = [&](const char* name) { return run[name].crop(menu ? 110 : 14, 42, 16, 320); };
-        EXPECT_NE(marks("in"), marks("before"));
-        EXPECT_EQ(marks("after"), marks("before"));
-        if (!test.key) continue;
-        EXPECT_THAT(program.setting(test.key), EndsWith(test.path));
-    }
+    try_media({}, {
+                      {MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.dsk"},
+                      {MENU_INSERT_DISC | B, MENU_REMOVE_DISC | B, nullptr, "disc", "/a.dsk"},
+                      {MENU_CREATE_DISC | B, MENU_REMOVE_DISC | B, "b", "disc", "/b.dsk"},
+                      {MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/b.dsk"},
+                      {MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "c", "tape", "/c.csw"},
+                      {MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/c.csw"},
+                      {MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.rom"},
+                      {MENU_PRINTER, MENU_PRINTER, "d", nullptr, nullptr},
+                  });
 }
 
 TEST_F(Dravik, TheTapeBrowserWindsToEachBlockOfACasFile) {
     install(TYPE_MSX2_PLUS, msx_own_firmware(TYPE_MSX2_PLUS));
     const std::string block = "\x1F\xA6\xDE\xBA\xCC\x13\x7D\x74" + std::string(16 * KB, 'U');
     program.folder.write("a.cas", block + block);
-    script.wait(2).capture("start");
-    for (const SDL_Scancode key : {SDL_SCANCODE_END, SDL_SCANCODE_HOME}) {
-        choose(MENU_BROWSE_TAPE);
-        script.press(key).type("\n").wait(2).capture(key == SDL_SCANCODE_END ? "wound" : "rewound");
-    }
-    const Outcome run = program.run({"-Z", "a.cas"}, script);
-    const auto counter = [&run](const char* name) { return run[name].crop(56, 444, 24, 24); };
-    EXPECT_NE(counter("wound"), counter("start"));
-    EXPECT_EQ(counter("rewound"), counter("start"));
+    try_tape_browser({"-Z", "a.cas"});
 }
 
 TEST_F(Dravik, TheMenuPatchesTheCartridgeAndChangesThePalette) {

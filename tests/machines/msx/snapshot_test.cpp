@@ -9,23 +9,13 @@
 #include "machines/msx/scc.h"
 #include "machines/msx/vdp_commands.h"
 #include "tests/machines/msx/msx.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
 using testing::ElementsAre;
 
 constexpr int HEADER_SIZE = 256, BLOCK = 64 * KB;
-
-void append(Bytes& file, ByteView bytes) {
-    file.insert(file.end(), bytes.begin(), bytes.end());
-}
-
-void append_chunk(Bytes& file, std::string_view id, ByteView body) {
-    append(file, as_bytes(id));
-    file.resize(file.size() + 4);
-    mputiiii(file, file.size() - 4, u32(body.size()));
-    append(file, body);
-}
 
 class Snapshots : public Msx {
 protected:
@@ -178,10 +168,10 @@ TEST_F(Snapshots, OlderPackingIsReadAndUnknownChunksAreSkipped) {
     mputii(file, 0x12, u32(packed.size()));
     file.resize(HEADER_SIZE + 16 * KB);
     append(file, packed);
-    append_chunk(file, "SCC1", Bytes(5));
-    append_chunk(file, "SRM4", Bytes(8 * KB));
-    append_chunk(file, "OPLL", Bytes(65, 1));
-    append_chunk(file, "RAM2", packed);
+    append(file, tagged("SCC1", Bytes(5)));
+    append(file, tagged("SRM4", Bytes(8 * KB)));
+    append(file, tagged("OPLL", Bytes(65, 1)));
+    append(file, tagged("RAM2", packed));
 
     ASSERT_EQ(load(file), 0);
     EXPECT_EQ(mem_ram[BLOCK - 1], 0x42);
@@ -228,7 +218,7 @@ TEST_F(Snapshots, UnsavedSramStaysDueAndADamagedChunkDoesNotReachIt) {
     EXPECT_EQ(load(file), 0);
     EXPECT_TRUE(sram_dirt);
 
-    append_chunk(file, "SRM0", Bytes(8 * KB));
+    append(file, tagged("SRM0", Bytes(8 * KB)));
     file.pop_back();
     EXPECT_EQ(load(file), 1);
     EXPECT_EQ(sram[0], 0xFF);

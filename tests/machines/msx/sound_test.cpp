@@ -10,7 +10,7 @@
 
 namespace {
 
-class Chips : public Msx {
+class Sounds : public Msx {
 protected:
     // In the square wave that every channel has after a reset.
     static void scc_note(int channel, int period, u8 volume = 15) {
@@ -35,7 +35,7 @@ protected:
     int swing() { return sound_swing(listen(3).right); }
 };
 
-TEST_F(Chips, EveryChannelHasItsPitchAtEitherRate) {
+TEST_F(Sounds, EveryChannelHasItsPitchAtEitherRate) {
     for (const auto& [hertz, clock] : {std::pair{50, 3568200.0}, {60, 3584160.0}}) {
         power_on(TYPE_MSX2, hertz);
         for (int channel = 0; channel < 9; ++channel) {
@@ -54,7 +54,7 @@ TEST_F(Chips, EveryChannelHasItsPitchAtEitherRate) {
     }
 }
 
-TEST_F(Chips, TheSccFollowsItsVolumesAndStopsForTinyPeriodsAndTestModes) {
+TEST_F(Sounds, TheSccFollowsItsVolumesAndStopsForTinyPeriodsAndTestModes) {
     scc_note(0, 100, 15);
     EXPECT_NEAR(swing(), 255 * 51 / 2, 1);
     scc_note(0, 100, 5);
@@ -71,7 +71,7 @@ TEST_F(Chips, TheSccFollowsItsVolumesAndStopsForTinyPeriodsAndTestModes) {
     EXPECT_GT(swing(), 0);
 }
 
-TEST_F(Chips, AKeyOffOrTheDrumsSilenceAChannelOfMsxMusic) {
+TEST_F(Sounds, AKeyOffOrTheDrumsSilenceAChannelOfMsxMusic) {
     opll_note(6, 290, 4);
     EXPECT_NEAR(swing(), 3640, 2);
     opll_send(0x26, 0x09);
@@ -85,7 +85,7 @@ TEST_F(Chips, AKeyOffOrTheDrumsSilenceAChannelOfMsxMusic) {
     EXPECT_NEAR(swing(), 3640, 2);
 }
 
-TEST_F(Chips, TheSecondPsgIsHeardOnlyWhenInstalled) {
+TEST_F(Sounds, TheSecondPsgIsHeardOnlyWhenInstalled) {
     for (const auto& [index, value] : {std::pair<u8, u8>{0, 254}, {7, 0x3E}, {8, 15}}) {
         playcity_select(0, index);
         playcity_send(0, value);
@@ -95,7 +95,7 @@ TEST_F(Chips, TheSecondPsgIsHeardOnlyWhenInstalled) {
     EXPECT_NEAR(pitch(), 440, 10);
 }
 
-TEST_F(Chips, AFrameWithoutAnyWriteToASoundPortIsStillFilledToItsEnd) {
+TEST_F(Sounds, AFrameWithoutAnyWriteToASoundPortIsStillFilledToItsEnd) {
     for (const int hertz : {50, 60}) {
         power_on(TYPE_MSX2, hertz);
         for (int frame = 0; frame < 20; ++frame) {
@@ -107,7 +107,7 @@ TEST_F(Chips, AFrameWithoutAnyWriteToASoundPortIsStillFilledToItsEnd) {
     }
 }
 
-TEST_F(Chips, TheKeyclickFadesAndADacKeepsItUnheardForAWhile) {
+TEST_F(Sounds, TheKeyclickFadesAndADacKeepsItUnheardForAWhile) {
     keyclick_send(true);
     run_frames(2);
     EXPECT_EQ(dac_voice, 10922 * 63 / 64);

@@ -3,7 +3,7 @@
 #include "devices/tape/player.h"
 #include "tests/devices/tape/images.h"
 #include "tests/machines/msx/msx.h"
-#include "tests/machines/tape_loops.h"
+#include "tests/machines/z80_code.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     Timing time_pulse(int kind, int length, bool analysis) {
         cue(tzx_tone(length, 4), analysis);
         z80_a() = tape_status ? 0xFF : 0;
-        const int time = call(word_at(KIND_TABLE + 4 * kind));
+        const int time = call_z80(word_at(KIND_TABLE + 4 * kind));
         return {z80_a(), time, time_to_edge()};
     }
 
@@ -55,7 +55,7 @@ protected:
         Image loaded;
         int time = 0;
         while (loaded.size() < DATA.size()) {
-            time += call(word_at(PATTERN_TABLE + 2 * pattern));
+            time += call_z80(word_at(PATTERN_TABLE + 2 * pattern));
             loaded += char(z80_a());
         }
         EXPECT_EQ(loaded, DATA);

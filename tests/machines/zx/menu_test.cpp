@@ -6,7 +6,6 @@
 #include "devices/fdc765/dsk_image.h"
 #include "devices/playcity/playcity.h"
 #include "devices/tape/deck.h"
-#include "devices/ym3/ym3.h"
 #include "framework/framework.h"
 #include "framework/helpers/scratch.h"
 #include "framework/helpers/write_back.h"
@@ -29,11 +28,11 @@ protected:
 };
 
 TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
+    try_common_switches();
     try_switches({
         {"Flip disc sides in A:", false, [] { return disc_flip[0]; }},
         {"Flip disc sides in B:", false, [] { return disc_flip[1]; }},
         {"Play tape", false, [] { return tape_enabled < 0; }},
-        {"Flip tape polarity", false, [] { return tape_polarity; }},
         {"Writeable Dandanator", false, [] { return dandanator_canwrite; }},
         {"Pentagon timings", false, [] { return TICKS_PER_FRAME == 71680; }},
         {"ULAplus hi-colour", true, [] { return z80_recv(0xFF3B) != 0xFF; }},
@@ -47,17 +46,8 @@ TEST_F(Menu, EverySwitchTurnsItsSettingAndItsMarkOnAndOff) {
         {"AY-Melodik audio", true, [] { return z80_recv(0xFFFD) != 0xFF; }},
         {"Turbosound audio", false, [] { return !playcity_disabled; }},
         {"Covox $FB audio", false, [] { return !dac_disabled; }},
-        {"Virtual joystick", false, [] { return session_key2joy; }},
-        {"Strict snapshots", false, [] { return !snap_extended; }},
         {"Enable disc drives", true, [] { return !disc_disabled; }},
-        {"Strict disc writes", true, [] { return !(disc_filemode & DISC_FILEMODE_LENIENT); }},
-        {"Read-only disc by default", true, [] { return bool(disc_filemode & DISC_FILEMODE_READ_ONLY); }},
-        {"Tape speed-up", true, [] { return tape_skipload; }},
-        {"Tape analysis", false, [] { return tape_fastload; }},
-        {"Tape auto-rewind", false, [] { return tape_rewind; }},
-        {"Power-up boost", true, [] { return power_boost; }},
         {"Surround mode", false, [] { return psg_stereo[0].right == PSG_CENTRE; }},
-        {"Record YM file", false, [] { return ym3_file.is_open(); }},
     });
 }
 

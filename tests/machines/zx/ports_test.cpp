@@ -1,4 +1,4 @@
-// The ports: paging, keyboard, joysticks, the floating bus and the printers; and the debugger's view of them.
+// The ports: paging, keyboard, joysticks, the floating bus and the printers.
 #include <SDL_scancode.h>
 
 #include <algorithm>
@@ -6,7 +6,6 @@
 #include "devices/fdc765/fdc765.h"
 #include "devices/playcity/playcity.h"
 #include "devices/printer/printer.h"
-#include "framework/debugger/hardware_panel.h"
 #include "framework/framework.h"
 #include "framework/state.h"
 #include "framework/video/video_frame.h"
@@ -225,35 +224,6 @@ TEST_F(Ports, RandomAccessesLeaveAMachineThatStillBoots) {
     boot(TYPE_48K);
     type("print 2*21\n");
     EXPECT_THAT(screen_text(), testing::StartsWith("42\n"));
-}
-
-TEST_F(Ports, TheDebuggerShowsThem) {
-    const auto row = [](int number) {
-        std::string text(&debug_buffer[number * DEBUG_COLUMNS + DEBUG_INFO_COLUMN], 30);
-        for (char& cell : text) cell = cell & DEBUG_INVERSE ? '#' : cell;
-        return text.erase(text.find_last_not_of(' ') + 1);
-    };
-    power_on(TYPE_128K);
-    run_frames(1);
-    z80_send(0x7FFD, 0x11);
-    z80_send(0xFE, 0x05);
-    z80_send(0xFFFD, PSG_SHAPE);
-    run_to(14362);
-    debug_buffer.fill(' ');
-    debug_info(0);
-    EXPECT_EQ(row(0), "ULA:       (14362:5)");
-    EXPECT_EQ(row(1), "    0000:FF 05:11:--");
-    EXPECT_EQ(row(2), "    MEM:-*-* IO:-*-*");
-    EXPECT_EQ(row(4), "    00000000000000FF");
-    EXPECT_EQ(row(5), "    0000000000##0000");
-    EXPECT_EQ(row(8), "DANDANATOR-");
-    EXPECT_EQ(row(9), "    0 00:00:00 00:00");
-
-    z80_send(0xBF3B, 63);
-    debug_buffer.fill(' ');
-    debug_info(1);
-    EXPECT_EQ(row(6), "ULAPLUS-");
-    EXPECT_EQ(row(14), "    00000000000000##");
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 // quarne as its user meets it: the command line, the configuration file, the keyboard and the dialogs.
-#include "tests/support/program.h"
-
-#include "machines/common/commands.h"
 #include "machines/zx/menu.h"
-#include "tests/machines/menu_user.h"
+#include "tests/machines/program_user.h"
 #include "tests/machines/zx/spectrum.h"
 
 namespace {
@@ -11,14 +8,12 @@ namespace {
 using testing::EndsWith;
 using testing::HasSubstr;
 
-class Quarne : public testing::Test, protected ScriptedMenuUser {
+class Quarne : public ProgramUser {
 protected:
-    Quarne() : ScriptedMenuUser(session_menudata()) {
+    Quarne() : ProgramUser("quarne", session_menudata()) {
         program.folder.write("spectrum.rom", spectrum_firmware(TYPE_48K));
         program.folder.write("spec128k.rom", spectrum_firmware(TYPE_128K));
     }
-
-    Program program{"quarne"};
 };
 
 TEST_F(Quarne, WhatIsTypedReachesBasic) {
@@ -42,19 +37,13 @@ TEST_F(Quarne, ATapeOnTheCommandLineIsSeenAndHeard) {
 }
 
 TEST_F(Quarne, WithoutFirmwareItDoesNotStart) {
-    const Outcome run = program.run({"-m3"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.output, "error: Cannot load firmware!\n");
+    expect_no_firmware({"-m3"});
 }
 
 TEST_F(Quarne, AMistakePrintsTheUsage) {
-    for (const char* argument : {"-q", "-m4", "-g5", "-m", "no such file"}) {
-        const Outcome run = program.run({argument});
-        EXPECT_EQ(run.exit_code, 1);
-        EXPECT_THAT(run.output, HasSubstr("usage: quarne [option..] [file..]\n"));
-        EXPECT_THAT(run.output, HasSubstr("  -g4\tQAOP+Space joystick\n  -I\temulate Issue-2 ULA line\n"));
-        EXPECT_THAT(run.output, HasSubstr("  -K\tenable Spectrum 16K mode\n  -m0\t48K firmware\n"));
-    }
+    expect_usage({"-q", "-m4", "-g5", "-m", "no such file"},
+                 {"  -g4\tQAOP+Space joystick\n  -I\temulate Issue-2 ULA line\n",
+                  "  -K\tenable Spectrum 16K mode\n  -m0\t48K firmware\n"});
 }
 
 TEST_F(Quarne, OptionsShapeTheMachine) {
@@ -66,11 +55,10 @@ TEST_F(Quarne, OptionsShapeTheMachine) {
     EXPECT_EQ(program.setting("joy1"), "3");
     EXPECT_EQ(program.setting("ulas"), "3");
 
-    EXPECT_THAT(program.run({"-P", "-m1"}, Script().wait(2)).title(), HasSubstr("128:128K ULA v2"));
+    EXPECT_THAT(title_with({"-P", "-m1"}), HasSubstr("128:128K ULA v2"));
 }
 
 TEST_F(Quarne, TheConfigurationStartsFromItsDefaultsAndSurvives) {
-    const auto configuration = [&] { return read_text(program.folder.path(".quarnerc")); };
     program.run({});
     EXPECT_THAT(configuration(), testing::StartsWith("type 1\njoy1 1\nulas 1\nunit 1\nmisc 3\nplay 0\n"
                                                      "file \nsnap \ntape \ndisc \nbios \ncart \n"
@@ -80,7 +68,7 @@ TEST_F(Quarne, TheConfigurationStartsFromItsDefaultsAndSurvives) {
                                 "file /f\nsnap /s\ntape /t\ndisc /d\nbios /b\ncart /c\n"
                                 "vjoy 0405060708\npalette 4\ncasette 5\ndebug 7\n";
     program.configure(changed + "TYPE 4\njoy1 5\npalette a\n");
-    EXPECT_THAT(program.run({}, script.wait(2)).title(), HasSubstr("48:48K Pentagon"));
+    EXPECT_THAT(title_with({}), HasSubstr("48:48K Pentagon"));
     EXPECT_THAT(configuration(), testing::StartsWith(changed));
 }
 
@@ -118,42 +106,20 @@ TEST_F(Quarne, MediaAreMarkedWhileTheyAreIn) {
     program.install(program_path("zx/game.tap"), "z.tap");
     program.folder.write("z.mld", Bytes(BANK_SIZE));
     constexpr int B = MENU_SHIFT;
-    const struct {
-        const char* model;
-        int insert, remove;
-        const char* created;
-        const char *key, *path;
-    } cases[] = {
-        {"-m1", MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.trd"},
-        {"-m1", MENU_INSERT_DISC | B, MENU_REMOVE_DISC | B, nullptr, "disc", "/a.trd"},
-        {"-m3", MENU_CREATE_DISC | B, MENU_REMOVE_DISC | B, "b", "disc", "/b.dsk"},
-        {"-m3", MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/b.dsk"},
-        {"-m0", MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/z.tap"},
-        {"-m0", MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "c", "tape", "/c.csw"},
-        {"-m0", MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.mld"},
-        {"-m0", MENU_PRINTER, MENU_PRINTER, "d", nullptr, nullptr},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << test.insert);
-        const int menu = test.insert == MENU_PRINTER ? 2 : 0;
-        program.configure("");
-        script = {};
-        capture_menu(menu, "before");
-        if (test.created)
-            save_as(test.insert, test.created);
-        else
-            open_last(test.insert);
-        capture_menu(menu, "in");
-        choose(test.remove);
-        capture_menu(menu, "after");
-
-        const Outcome run = program.run({test.model}, script);
-        const auto marks = [&](const char* name) { return run[name].crop(menu ? 110 : 14, 42, 16, 320); };
-        EXPECT_NE(marks("in"), marks("before"));
-        EXPECT_EQ(marks("after"), marks("before"));
-        if (!test.key) continue;
-        EXPECT_THAT(program.setting(test.key), EndsWith(test.path));
-    }
+    try_media({"-m1"}, {
+                           {MENU_CREATE_DISC, MENU_REMOVE_DISC, "a", "disc", "/a.trd"},
+                           {MENU_INSERT_DISC | B, MENU_REMOVE_DISC | B, nullptr, "disc", "/a.trd"},
+                       });
+    try_media({"-m3"}, {
+                           {MENU_CREATE_DISC | B, MENU_REMOVE_DISC | B, "b", "disc", "/b.dsk"},
+                           {MENU_INSERT_DISC, MENU_REMOVE_DISC, nullptr, "disc", "/b.dsk"},
+                       });
+    try_media({"-m0"}, {
+                           {MENU_INSERT_TAPE, MENU_REMOVE_TAPE, nullptr, "tape", "/z.tap"},
+                           {MENU_RECORD_TAPE, MENU_REMOVE_TAPE, "c", "tape", "/c.csw"},
+                           {MENU_INSERT_CARTRIDGE, MENU_REMOVE_CARTRIDGE, nullptr, "cart", "/z.mld"},
+                           {MENU_PRINTER, MENU_PRINTER, "d", nullptr, nullptr},
+                       });
 }
 
 TEST_F(Quarne, ChosenFirmwareChangesTheModel) {
@@ -176,17 +142,9 @@ TEST_F(Quarne, ALoadThatNeedsMissingFirmwareSaysSo) {
 
 TEST_F(Quarne, TheTapeBrowserWindsTheTape) {
     program.install(program_path("zx/game.tap"), "z.tap");
-    const auto position = [](const Capture& window) { return window.crop(56, 444, 24, 24); };
     open_last(MENU_OPEN_ANY);
-    script.wait(2).capture("start");
-    for (const SDL_Scancode key : {SDL_SCANCODE_END, SDL_SCANCODE_HOME}) {
-        choose(MENU_BROWSE_TAPE);
-        script.press(key).type("\n").capture(key == SDL_SCANCODE_END ? "wound" : "rewound");
-    }
-    const Outcome run = program.run({}, script);
+    try_tape_browser({});
     EXPECT_THAT(program.setting("file"), EndsWith("/z.tap"));
-    EXPECT_NE(position(run["wound"]), position(run["start"]));
-    EXPECT_EQ(position(run["rewound"]), position(run["start"]));
 }
 
 TEST_F(Quarne, TheMouseAimsTheGunstick) {

@@ -10,6 +10,7 @@
 #include "machines/zx/palette.h"
 #include "machines/zx/sound.h"
 #include "tests/machines/zx/spectrum.h"
+#include "tests/support/bytes.h"
 #include "tests/support/program.h"
 
 using namespace std::string_literals;
@@ -40,27 +41,8 @@ bool bank_intact(int bank) {
     return std::ranges::equal(ram_bank(bank), bank_content(bank));
 }
 
-Bytes operator+(Bytes left, const Bytes& right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
-Bytes part(const Bytes& file, std::size_t offset, std::size_t count) {
-    ByteReader reader(file);
-    reader.seek(offset);
-    const ByteView bytes = reader.take(count);
-    return {bytes.begin(), bytes.end()};
-}
-
 Bytes szx_header(u8 machine) {
     return {'Z', 'X', 'S', 'T', 1, 4, machine, 0};
-}
-
-Bytes szx_chunk(std::string_view id, const Bytes& data) {
-    Bytes header(id.begin(), id.end());
-    header.resize(8);
-    mputiiii(header, 4, u32(data.size()));
-    return header + data;
 }
 
 std::multimap<std::string, Bytes> szx_chunks(const Bytes& file) {
@@ -317,7 +299,9 @@ TEST_F(Snapshots, SnaLayout) {
     prepare(TYPE_128K, 0x05);
     EXPECT_EQ(save("sna").size(), 147487u);
     prepare(TYPE_128K, 0x00);
-    EXPECT_TRUE(part(save("sna"), 49183, 6 * BANK_SIZE) ==
+    const Bytes large = save("sna");
+    EXPECT_EQ(large.size(), 49183u + 5 * BANK_SIZE);
+    EXPECT_TRUE(part(large, 49183, 5 * BANK_SIZE) ==
                 bank_content(1) + bank_content(3) + bank_content(4) + bank_content(6) + bank_content(7));
 }
 
@@ -455,11 +439,11 @@ TEST_F(Snapshots, SzxChunksKeepToThemselves) {
 
     prepare(TYPE_48K);
     psg_table[1] = 7;
-    const Bytes file = szx_header(14) + szx_chunk("Z80R", {1, 2, 3}) + szx_chunk("SPCR", {2}) +
-                       szx_chunk("AY", {0, 9, 4}) + szx_chunk("PLTT", {0, 200}) + szx_chunk("RAMP", {1, 0}) +
-                       szx_chunk("RAMP", {0, 0, 2, 0x42}) + szx_chunk("RAMP", Bytes(40000)) +
-                       szx_chunk("RAMP", Bytes{1, 0, 13} + stream) +
-                       szx_chunk("RAMP", Bytes{1, 0, 6} + bad_stream) + szx_chunk("COVX", {});
+    const Bytes file = szx_header(14) + tagged("Z80R", {1, 2, 3}) + tagged("SPCR", {2}) +
+                       tagged({"AY\0\0", 4}, {0, 9, 4}) + tagged("PLTT", {0, 200}) + tagged("RAMP", {1, 0}) +
+                       tagged("RAMP", {0, 0, 2, 0x42}) + tagged("RAMP", Bytes(40000)) +
+                       tagged("RAMP", Bytes{1, 0, 13} + stream) +
+                       tagged("RAMP", Bytes{1, 0, 6} + bad_stream) + tagged("COVX", {});
     ASSERT_EQ(load("szx", file), 0);
 
     EXPECT_TRUE(type_id == TYPE_128K && ula_pentagon);

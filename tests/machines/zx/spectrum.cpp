@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/audio/audio_frame.h"
-#include "framework/framework.h"
-#include "framework/helpers/scratch.h"
-#include "framework/session/pacing.h"
-#include "framework/video/colour.h"
-#include "framework/video/onscreen.h"
-#include "framework/video/video_frame.h"
 #include "machines/zx/keyboard.h"
 #include "machines/zx/raster.h"
+#include "tests/machines/z80_code.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -40,21 +35,16 @@ Bytes spectrum_firmware(u8 model) {
     const Bytes stub = read_file("/usr/share/spectrum-roms/opense-stub.rom");
     Bytes image;
     const int stubs = model == TYPE_48K ? 0 : model == TYPE_PLUS3 ? 3 : 1;
-    for (int slot = 0; slot < stubs; ++slot) image.insert(image.end(), stub.begin(), stub.end());
-    image.insert(image.end(), basic.begin(), basic.end());
+    for (int slot = 0; slot < stubs; ++slot) append(image, stub);
+    append(image, basic);
     if (model == TYPE_PLUS2) image[0x5540] = 'A';
     return image;
 }
 
 Spectrum::Spectrum() {
-    session_path.assign(folder.path());
-    for (const u8 model : {TYPE_48K, TYPE_128K}) folder.write(FIRMWARE_NAMES[model], spectrum_firmware(model));
-    onscreen_flag = false;
-    video_praecalc();
-    session_palette();
-    all_setup();
-    all_reset();
-    session_nextframe();
+    for (const u8 model : {TYPE_48K, TYPE_128K})
+        folder.write(FIRMWARE_NAMES[model], spectrum_firmware(model));
+    set_up_machine();
 }
 
 void Spectrum::power_on(u8 model) {
@@ -70,26 +60,8 @@ void Spectrum::boot(u8 model) {
     run_frames(100);
 }
 
-void Spectrum::run_frames(int count) {
-    for (int frame = 0; frame < count; ++frame) {
-        frame_run();
-        frame_end();
-        session_nextframe();
-    }
-}
-
-int Spectrum::run_until(const std::function<bool()>& done, int limit) {
-    int frames = 0;
-    for (; frames < limit && !done(); ++frames) run_frames(1);
-    EXPECT_TRUE(done()) << "after " << limit << " frames the screen shows:\n" << screen_text();
-    return frames;
-}
-
 void Spectrum::start(ByteView code, u16 address) {
-    z80_pc = address;
-    z80_iff = 0;
-    z80_int = Z80_INT_NONE;
-    for (const u8 byte : code) z80_poke(address++, byte);
+    start_z80(code, address);
 }
 
 void Spectrum::start(std::string_view program) {
@@ -118,21 +90,4 @@ std::string Spectrum::screen_text() const {
         text += '\n';
     }
     return text;
-}
-
-Picture Spectrum::picture() const {
-    const Picture frame = {VIDEO_FRAME_W, VIDEO_FRAME_H, {video_frame, video_row(VIDEO_FRAME_H)}};
-    return frame.crop(VIDEO_VIEW_X, VIDEO_VIEW_Y, VIDEO_VIEW_W, VIDEO_VIEW_H);
-}
-
-Sound Spectrum::listen(int frames) {
-    Sound sound;
-    for (int frame = 0; frame < frames; ++frame) {
-        run_frames(1);
-        for (const auto [left, right] : audio_frame) {
-            sound.left.push_back(left);
-            sound.right.push_back(right);
-        }
-    }
-    return sound;
 }

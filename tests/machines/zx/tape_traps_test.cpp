@@ -6,7 +6,7 @@
 #include "devices/tape/tape.h"
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/integers.h"
-#include "tests/machines/tape_loops.h"
+#include "tests/machines/z80_code.h"
 #include "tests/machines/zx/spectrum.h"
 #include "tests/support/program.h"
 
@@ -60,7 +60,7 @@ protected:
         z80_tape_reset();
         z80_a() = level ? 0xFF : 0;
         z80_ir = 0;
-        const int time = call(word_at(KIND_TABLE + 4 * kind));
+        const int time = call_z80(word_at(KIND_TABLE + 4 * kind));
         return {z80_a(), time, z80_low(z80_ir)};
     }
 
@@ -76,7 +76,7 @@ protected:
 
         Bytes loaded;
         while (loaded.size() < DATA.size()) {
-            call(word_at(PATTERN_TABLE + 2 * pattern));
+            call_z80(word_at(PATTERN_TABLE + 2 * pattern));
             loaded.push_back(pattern == 15 ? rbits[z80_a()] : z80_a());
         }
         EXPECT_EQ(loaded, DATA);
@@ -122,7 +122,7 @@ TEST_F(Loaders, MusicSuspendsTheAnalysisAndPlayStaysPressed) {
     tape_loud = false;
     EXPECT_NEAR(time_pulse(0, PULSE, false, true).time, PULSE_TIME, 250);
     tape_enabled = -1;
-    call(word_at(KIND_TABLE + 4 * 1));
+    call_z80(word_at(KIND_TABLE + 4 * 1));
     EXPECT_EQ(tape_enabled, -1);
 }
 
