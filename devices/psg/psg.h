@@ -41,7 +41,7 @@ inline u8 psg_hard_log = PSG_NO_SHAPE;
 // The sixteen volumes, 3 dB apart, and after them the envelope's present level.
 inline constexpr int PSG_VOLUMES = 16;
 inline constexpr int PSG_FULL_SCALE = 10922; // three channels just fill a sample
-inline std::array<i32, PSG_VOLUMES + 1> psg_outputs{0,   85,   120,  170,  241,  341,  482,   682, 965,
+inline std::array<i32, PSG_VOLUMES + 1> psg_outputs{0,    85,   120,  170,  241,  341,  482,   682, 965,
                                                     1365, 1930, 2730, 3861, 5461, 7723, 10922, 0};
 
 // A channel's share of each side, in 256ths. A mono machine leaves all of them centred.

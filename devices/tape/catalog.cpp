@@ -21,7 +21,8 @@ struct Listing {
     bool full() const { return room.size() <= session_string::CAPACITY; }
 
     void add(int offset, const std::string& description) {
-        const int length = std::snprintf(room.data(), room.size(), "%010d -- %s", offset, description.c_str());
+        const int length =
+            std::snprintf(room.data(), room.size(), "%010d -- %s", offset, description.c_str());
         room = room.subspan(length + 1);
         if (offset <= position) highlight = lines;
         ++lines;
@@ -68,7 +69,8 @@ void cas_list(Listing& listing) {
     int tape_catalog_cas_t = -1; // the last header met
     const auto tape_catalog_cas_flush = [&](int end) {
         if (tape_catalog_cas_t < 0) return;
-        listing.add(tape_catalog_cas_t, with_size("KANSAS CITY DATA", end - tape_catalog_cas_t - TAPE_CAS_STEP));
+        listing.add(tape_catalog_cas_t,
+                    with_size("KANSAS CITY DATA", end - tape_catalog_cas_t - TAPE_CAS_STEP));
     };
     for (; tape_filetell < tape_filesize; tape_skip(TAPE_CAS_STEP)) {
         if (!tape_matches(tape_filetell, tape_header_cas1)) continue;

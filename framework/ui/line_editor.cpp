@@ -23,8 +23,9 @@ struct Line {
 
 void show(const Line& line) {
     const std::string shown = line.text + ' '; // the cursor's place at the end
-    const UiHighlight highlight = line.replacing ? UiHighlight{0, int(line.text.size())}
-                                                 : UiHighlight{int(line.cursor), int(utf8inc(shown, line.cursor))};
+    const UiHighlight highlight = line.replacing
+                                      ? UiHighlight{0, int(line.text.size())}
+                                      : UiHighlight{int(line.cursor), int(utf8inc(shown, line.cursor))};
     session_ui_printasciz(shown, BOX_X, BOX_Y + UI_CAPTION_ROWS, 1, UI_WIDEST_TEXT, 1, highlight);
     session_ui_show();
 }

@@ -4,6 +4,7 @@
 #include "framework/session/menu_lines.h"
 
 // A monitor with yellow lines on blue, over a dark keyboard with red, green and blue keys.
+// clang-format off
 constinit const Icon session_icon32xx16 = icon_draw(
     {{'#', 0x333}, {'=', 0x666}, {'o', 0xAAA}, {'.', 0x009}, {'Y', 0xFF0}, {'R', 0xE22}, {'G', 0x2C3}, {'B', 0x39F}},
     {
@@ -24,6 +25,7 @@ constinit const Icon session_icon32xx16 = icon_draw(
         "=##ooooooo###RR#",
         " ############## ",
     });
+// clang-format on
 
 std::string session_helptext() {
     return session_join({HELP_LINES_FIRST,

@@ -4,6 +4,7 @@
 #include "framework/session/menu_lines.h"
 
 // A black case with grey rubber keys and four stripes across its corner.
+// clang-format off
 constinit const Icon session_icon32xx16 = icon_draw(
     {{'#', 0x222}, {'=', 0x444}, {'o', 0x9AB}, {'w', 0xFFF}, {'R', 0xE22}, {'Y', 0xFD0}, {'G', 0x2C3}, {'B', 0x2BF}},
     {
@@ -24,6 +25,7 @@ constinit const Icon session_icon32xx16 = icon_draw(
         "                ",
         "                ",
     });
+// clang-format on
 
 std::string session_helptext() {
     return session_join({HELP_LINES_FIRST,

@@ -45,7 +45,8 @@ TEST_F(Psg, EnvelopesFollowTheShapeBits) {
             int volume = attack != (alternate && ramp % 2) ? position % 16 : 15 - position % 16;
             if (ramp > 0 && hold) volume = attack != alternate ? 15 : 0;
             if (ramp > 0 && !continues) volume = 0;
-            ASSERT_NEAR(during(wave, position - 1, PERIOD), psg_outputs[volume], 1) << shape << ' ' << position;
+            ASSERT_NEAR(during(wave, position - 1, PERIOD), psg_outputs[volume], 1)
+                << shape << ' ' << position;
         }
     }
 }
@@ -90,8 +91,8 @@ TEST_F(Psg, WeightRebuildsTheVolumes) {
     const auto built_in = psg_outputs;
     psg_outputs[PSG_VOLUMES] = PSG_FULL_SCALE;
     psg_weight(7281);
-    EXPECT_THAT(psg_outputs, testing::ElementsAre(0, 56, 80, 113, 160, 227, 321, 455, 643, 910, 1287, 1820, 2574,
-                                                  3640, 5148, 7281, 7281));
+    EXPECT_THAT(psg_outputs, testing::ElementsAre(0, 56, 80, 113, 160, 227, 321, 455, 643, 910, 1287, 1820,
+                                                  2574, 3640, 5148, 7281, 7281));
     psg_outputs[PSG_VOLUMES] = 0;
     psg_weight(PSG_FULL_SCALE);
     EXPECT_EQ(psg_outputs, built_in);

@@ -6,8 +6,8 @@ using testing::ElementsAre;
 
 TEST_F(Deck, TzxCatalogueFoldsGroupsAndFollowsTheTape) {
     const Image group = "\x21\x04Game" + tzx_normal("\xFFin") + tzx_tone(9, 9) + "\x22";
-    ASSERT_EQ(open(tzx("\x30\x04H\r\ni" + group + tzx_normal("\xFFout") + "\x20" + words({5}) + "\x31\x09\x02ok" +
-                       tzx_sized(0x66, "xy") + '\0' + "rest")),
+    ASSERT_EQ(open(tzx("\x30\x04H\r\ni" + group + tzx_normal("\xFFout") + "\x20" + words({5}) +
+                       "\x31\x09\x02ok" + tzx_sized(0x66, "xy") + '\0' + "rest")),
               0);
     tape_seek(30);
     EXPECT_THAT(catalog(), ElementsAre("0000000010 -- TEXT: Hi", "0000000016 -- GROUP: Game",
@@ -63,7 +63,8 @@ TEST_F(Deck, SampleCataloguesStepInWholeFrames) {
     }
     for (const int channels : {1, 2}) {
         ASSERT_EQ(open(wav(44100, channels, 24, Image(1002, 's'))), 0);
-        for (const std::string& line : catalog()) EXPECT_EQ((std::stoi(line) - 56) % (3 * channels), 0) << line;
+        for (const std::string& line : catalog())
+            EXPECT_EQ((std::stoi(line) - 56) % (3 * channels), 0) << line;
     }
 }
 

@@ -49,7 +49,8 @@ Image csw(int rate, const Image& runs, int compression, int flags) {
 Image wav(int rate, int channels, int depth, const Image& samples) {
     const int frame = channels * depth / 8;
     const Image format = words({1, channels}) + le32(rate) + le32(rate * frame) + words({frame, depth});
-    return chunk("RIFF", "WAVE" + chunk("LIST", "odd") + '\0' + chunk("fmt ", format) + chunk("data", samples));
+    return chunk("RIFF",
+                 "WAVE" + chunk("LIST", "odd") + '\0' + chunk("fmt ", format) + chunk("data", samples));
 }
 
 Pulses operator+(Pulses first, const Pulses& second) {

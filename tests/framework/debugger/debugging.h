@@ -25,7 +25,9 @@ protected:
     void type(std::string_view keys) { run(Script().type(keys)); }
 
     static void store(u16 address, const Bytes& bytes) { std::ranges::copy(bytes, &desk_memory[address]); }
-    static Bytes memory(u16 address, int count) { return {&desk_memory[address], &desk_memory[address] + count}; }
+    static Bytes memory(u16 address, int count) {
+        return {&desk_memory[address], &desk_memory[address] + count};
+    }
     static bool stopped() { return session_signal & SESSION_SIGNAL_DEBUG; }
 
     // Some cells of the text screen, each highlighted stretch in brackets.

@@ -7,7 +7,8 @@
 namespace {
 
 Picture grid() {
-    return Picture{VIDEO_VIEW_W, VIDEO_VIEW_H, {debug_frame.begin(), debug_frame.end()}}.crop(64, 48, 512, 384);
+    return Picture{VIDEO_VIEW_W, VIDEO_VIEW_H, {debug_frame.begin(), debug_frame.end()}}.crop(64, 48, 512,
+                                                                                              384);
 }
 
 TEST_F(Debugger, ShowsEveryPanel) {

@@ -42,12 +42,15 @@ Screen read_window() {
         std::string& row = screen.rows.emplace_back();
         for (int x = 0; x < UI_COLUMNS; ++x) {
             const auto read = [&](int offset, Pixel paper) {
-                return read_glyph(screen.picture, x * UI_CELL_W, y * UI_CELL_H + 1 + offset, paper, paper ^ 0xFFFFFF);
+                return read_glyph(screen.picture, x * UI_CELL_W, y * UI_CELL_H + 1 + offset, paper,
+                                  paper ^ 0xFFFFFF);
             };
             const char inverse = read(0, 0x000000);
             if (inverse && inverse != ' ') screen.highlighted += inverse;
             const char found = std::max({read(0, 0xFFFFFF), inverse}, std::less<u8>());
-            row += found ? found : std::max({read(TALL_OFFSET, 0xFFFFFF), read(TALL_OFFSET, 0x000000)}, std::less<u8>());
+            row +=
+                found ? found
+                      : std::max({read(TALL_OFFSET, 0xFFFFFF), read(TALL_OFFSET, 0x000000)}, std::less<u8>());
         }
     }
     return screen;
@@ -65,7 +68,8 @@ int next_event(SDL_Event* event, bool blocked) {
         if (step.kind != ScriptStep::EVENT) continue;
         if (!event) return 1;
         *event = step.event;
-        if (event->type == SDL_KEYDOWN) event->key.keysym.sym = SDL_GetKeyFromScancode(event->key.keysym.scancode);
+        if (event->type == SDL_KEYDOWN)
+            event->key.keysym.sym = SDL_GetKeyFromScancode(event->key.keysym.scancode);
         steps.pop_front();
         return 1;
     }

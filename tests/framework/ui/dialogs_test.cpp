@@ -21,7 +21,8 @@ TEST_F(Dialogs, EachCancelsCleanly) {
         [] { return session_ui_scan("UP"); },
     };
     for (const auto dialog : dialogs)
-        for (const Script& script : {Script().type("\x1B"), Script().event({SDL_QUIT}), Script().click(1, 1)}) {
+        for (const Script& script :
+             {Script().type("\x1B"), Script().event({SDL_QUIT}), Script().click(1, 1)}) {
             kbd_bit.fill(0xFF);
             user(script);
             EXPECT_EQ(dialog(), UI_CANCELLED);
@@ -43,7 +44,8 @@ TEST_F(Dialogs, MessageBoxLayout) {
     user(Script().capture("about").type("\n"));
     session_aboutme(text.c_str(), "About");
     const Screen& about = captured("about");
-    for (const char* line : {"abc     d", "12345678        e", "ww\x7F. ", "line28"}) EXPECT_TRUE(about.shows(line)) << line;
+    for (const char* line : {"abc     d", "12345678        e", "ww\x7F. ", "line28"})
+        EXPECT_TRUE(about.shows(line)) << line;
     EXPECT_FALSE(about.shows("line29"));
     EXPECT_EQ(about.picture.count(0xFF8800), 2 * 16 * 16);
 }
@@ -52,7 +54,13 @@ TEST_F(Dialogs, ListOpensAroundItsSelection) {
     const struct {
         int count, selection;
         const char* first;
-    } cases[] = {{100, UI_NO_SELECTION, "000"}, {100, 15, "000"}, {100, 60, "046"}, {100, 83, "070"}, {100, 99, "070"}, {30, 29, "000"}, {31, 30, "001"}};
+    } cases[] = {{100, UI_NO_SELECTION, "000"},
+                 {100, 15, "000"},
+                 {100, 60, "046"},
+                 {100, 83, "070"},
+                 {100, 99, "070"},
+                 {30, 29, "000"},
+                 {31, 30, "001"}};
     for (const auto& list : cases) {
         user(Script().capture("list").type("\x1B"));
         session_list(list.selection, numbered_list(list.count).c_str(), "N");
@@ -87,7 +95,14 @@ TEST_F(Dialogs, ListByKeysAndClicks) {
 }
 
 TEST_F(Dialogs, HoveringList) {
-    user(Script().move(cell_x(40), cell_y(18)).capture("third").type("\t").capture("first").press(SDL_SCANCODE_TAB, KMOD_SHIFT).capture("back").click(cell_x(40), cell_y(17)));
+    user(Script()
+             .move(cell_x(40), cell_y(18))
+             .capture("third")
+             .type("\t")
+             .capture("first")
+             .press(SDL_SCANCODE_TAB, KMOD_SHIFT)
+             .capture("back")
+             .click(cell_x(40), cell_y(17)));
     EXPECT_EQ(session_ui_list(0, "One\0Two\0Three\0", "Hover", nullptr, true), 1);
     EXPECT_EQ(captured("third").highlighted, "Three");
     EXPECT_EQ(captured("first").highlighted, "One");
@@ -103,7 +118,8 @@ TEST_F(Dialogs, LineEditing) {
         {Script().type("xy"), "xy"},
         {Script().type("\b"), ""},
         {Script().press(SDL_SCANCODE_END).type("x\b\b\b").character("ñ"), "añ"},
-        {Script().press(SDL_SCANCODE_LEFT).type("\b").press(SDL_SCANCODE_RIGHT).press(SDL_SCANCODE_DELETE), "ac"},
+        {Script().press(SDL_SCANCODE_LEFT).type("\b").press(SDL_SCANCODE_RIGHT).press(SDL_SCANCODE_DELETE),
+         "ac"},
         {Script().click(cell_x(5), cell_y(17)).type("x").click(cell_x(70), cell_y(17)).type("y"), "aéxcy"},
         {Script().click(cell_x(5), cell_y(15)).type(std::string(74, 'x')), std::string(73, 'x')},
     };
@@ -118,7 +134,13 @@ TEST_F(Dialogs, LineEditing) {
 }
 
 TEST_F(Dialogs, KeyCaptureWaitsForAnAssignableKey) {
-    user(Script().press(SDL_SCANCODE_F5).type("B").press(SDL_SCANCODE_AUDIOPLAY).click(cell_x(40), cell_y(16)).capture("prompt").type("a"));
+    user(Script()
+             .press(SDL_SCANCODE_F5)
+             .type("B")
+             .press(SDL_SCANCODE_AUDIOPLAY)
+             .click(cell_x(40), cell_y(16))
+             .capture("prompt")
+             .type("a"));
     EXPECT_EQ(session_ui_scan("UP"), SDL_SCANCODE_A);
     EXPECT_EQ(captured("prompt").find("UP").x, captured("prompt").find("Press a key or ESCAPE").x + 9);
 

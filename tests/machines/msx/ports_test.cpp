@@ -96,7 +96,8 @@ TEST_F(Ports, AKanjiIsReadOverAndOverFromEitherHalf) {
         z80_send(port + 1, 0xC2);
         z80_send(port, 0x45);
         bool same = true;
-        for (int i = 0; i < 40; ++i) same &= z80_recv(port + 1) == kanji_rom[half + (2 * 64 + 5) * 32 + i % 32];
+        for (int i = 0; i < 40; ++i)
+            same &= z80_recv(port + 1) == kanji_rom[half + (2 * 64 + 5) * 32 + i % 32];
         return same;
     };
     kanji_rom[0x20000] = 0xFF;

@@ -105,20 +105,23 @@ TEST_F(VdpCommands, LogicalOperationsTouchOneDot) {
     set({{0, G4}});
     const struct {
         int operation, colour, expected;
-    } cases[] = {{0, 0xA, 0xAC}, {1, 0xA, 0x8C}, {2, 0xA, 0xEC}, {3, 0xA, 0x6C}, {4, 0xA, 0x5C}, {7, 0xA, 0x5C},
-                 {0, 0, 0x0C},   {8, 0, 0xCC},   {9, 0, 0xCC},   {12, 0, 0xCC},  {11, 0xA, 0x6C}};
+    } cases[] = {{0, 0xA, 0xAC}, {1, 0xA, 0x8C}, {2, 0xA, 0xEC}, {3, 0xA, 0x6C},
+                 {4, 0xA, 0x5C}, {7, 0xA, 0x5C}, {0, 0, 0x0C},   {8, 0, 0xCC},
+                 {9, 0, 0xCC},   {12, 0, 0xCC},  {11, 0xA, 0x6C}};
     for (const auto [operation, colour, expected] : cases)
         for (const int code : {PSET, LINE, LMMV, LMMM, LMMC}) {
             poke(0, {0xCC, colour});
-            run({.code = code | operation, .sx = 3, .nx = code != LINE, .ny = 1, .colour = code == LMMM ? 0 : colour});
+            run({.code = code | operation,
+                 .sx = 3,
+                 .nx = code != LINE,
+                 .ny = 1,
+                 .colour = code == LMMM ? 0 : colour});
             EXPECT_THAT(peek(0, 1), ElementsAre(expected)) << std::hex << code + operation;
         }
 }
 
 TEST_F(VdpCommands, TheDisplayAndTheSpritesSlowThemDown) {
-    const struct {
-        int mode1, mode8, units;
-    } cases[] = {{0x00, 0, 12}, {0x40, 2, 11}, {0x40, 0, 10}};
+    const struct { int mode1, mode8, units; } cases[] = {{0x00, 0, 12}, {0x40, 2, 11}, {0x40, 0, 10}};
     for (const auto [mode1, mode8, units] : cases) {
         set({{0, G4}, {1, mode1}, {8, mode8}});
         finish_frame();

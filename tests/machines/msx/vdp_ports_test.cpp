@@ -84,7 +84,8 @@ TEST_F(VdpPorts, ThePlainMsxLosesSomeHastyWritesToTheDisplay) {
     const struct {
         int gap, raster;
         bool mapper, lost;
-    } cases[] = {{25, 10, false, true}, {26, 10, false, false}, {25, 200, false, false}, {25, 10, true, false}};
+    } cases[] = {
+        {25, 10, false, true}, {26, 10, false, false}, {25, 200, false, false}, {25, 10, true, false}};
     for (const auto [gap, raster, mapper, lost] : cases) {
         power_on(TYPE_MSX);
         ram_map = mapper;

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int TONE_T_STATES = 3512; // the period of tone.asm
-constexpr int ROUNDING = 1; // of a sample
+constexpr int ROUNDING = 1;         // of a sample
 constexpr u16 ULA_PORT = 0x00FE, COVOX_PORT = 0x00FB;
 
 class Sounds : public Spectrum {
