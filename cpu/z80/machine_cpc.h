@@ -30,8 +30,10 @@ inline constexpr u8 CARD_SELECTS_SETUP = 0x80, CARD_WAITS_FOR_RET = 0x40, CARD_D
 // The lines of z80_irq, beside Z80_IRQ_NMI.
 inline constexpr int Z80_IRQ_RASTER = 0x80, Z80_IRQ_DMA0 = 0x40, Z80_IRQ_DMA1 = 0x20, Z80_IRQ_DMA2 = 0x10;
 
-// The PlayCity's timer is the only source of these.
+// The PlayCity's timer is the only source of these. A halted processor wakes up, and the handler is to
+// return after the HALT, which z80_int can no longer tell once it holds the request.
 inline void z80_request_nmi() {
+    if (z80_int == Z80_INT_HALTED) ++z80_pc;
     z80_irq |= Z80_IRQ_NMI;
     z80_int = Z80_INT_NMI;
 }

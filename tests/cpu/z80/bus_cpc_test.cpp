@@ -119,6 +119,18 @@ TEST_F(Cpc, NmiRaisedByAPortWriteIsTakenNextThoughInterruptsAreDisabled) {
     EXPECT_EQ(z80_ir, 3);
 }
 
+TEST_F(Cpc, NmiRaisedDuringAHaltReturnsAfterIt) {
+    z80_iff = Z80_IFF_ENABLED;
+    while_sync = [] {
+        if (z80_pc == 0x8000) z80_request_nmi();
+    };
+    place(0x8000, "76");
+    run(64);
+    run();
+    EXPECT_EQ(z80_pc, 0x66);
+    EXPECT_EQ(debug_pull(z80_sp), 0x8001);
+}
+
 TEST_F(Cpc, PlusSuppliesAVectorForEachSource) {
     const struct {
         u8 model, mode;

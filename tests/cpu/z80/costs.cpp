@@ -152,9 +152,21 @@ void step_opcode(const Bytes& code, const Row& row,
         // A branch to the next instruction could not be told from none.
         if (row.taken_cycles && (at.at("nn") == next || debug_pull(z80_sp) == next || at.at("nn") % 256 == 0))
             continue;
+        const u16 start = z80_pc, stack = z80_sp, popped = debug_pull(z80_sp), hl = z80_hl;
         run();
         if (!row.taken_cycles && !(row.traits & JUMPS)) {
             ASSERT_EQ(z80_pc, next) << text.data();
+        }
+        // A branch shows its length in the return address that it leaves, or in its relative target.
+        if (z80_pc != next) {
+            const bool restart = code.size() == 1 && (code[0] & 0xC7) == 0xC7 && z80_pc == (code[0] & 0x38);
+            const u16 relative = next + static_cast<i8>(z80_peek(next - 1));
+            EXPECT_TRUE(restart || z80_pc == start || z80_pc == at.at("nn") || z80_pc == popped ||
+                        z80_pc == hl || z80_pc == z80_ix || z80_pc == relative)
+                << text.data();
+            if (z80_sp == u16(stack - 2)) {
+                EXPECT_EQ(debug_pull(z80_sp), next) << text.data();
+            }
         }
         const bool taken = row.taken_cycles && z80_pc != next;
         const std::string cycles = std::string(one_fetch ? "pc:4 " : "pc:4 pc+1:4 ") + row.cycles;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "cpu/z80/alu.h"
 #include "framework/framework.h"
 #include "tests/cpu/z80/flat_machine.h"
 
@@ -20,6 +21,21 @@ TEST_F(Loop, ResetKeepsTheWorkingRegisters) {
     EXPECT_EQ(z80_ix & z80_iy, 0xFFFF);
     EXPECT_EQ(z80_af, 0x1200);
     EXPECT_EQ(z80_hl, 0xA000);
+}
+
+TEST(FlagTables, HoldTheirCheckValues) {
+    const struct {
+        const std::array<u8, 256>& table;
+        unsigned index;
+        u8 flags;
+    } bytes[] = {{z80_flags_inc, 0, 0x50},    {z80_flags_inc, 0x80, 0x94}, {z80_flags_dec, 0, 0x42},
+                 {z80_flags_dec, 0x7F, 0x3E}, {z80_flags_xor, 0, 0x44},    {z80_flags_and, 0, 0x54},
+                 {z80_flags_bit, 0, 0x54},    {z80_flags_bit, 0x80, 0x90}};
+    for (const auto& [table, index, flags] : bytes) EXPECT_EQ(table[index], flags) << index;
+    EXPECT_EQ(z80_flags_sub[0x1FF], 0x13);
+    EXPECT_EQ(z80_flags_add[0x100], 0x05);
+    EXPECT_EQ(z80_flags_add[0x180], 0x01);
+    for (const u8 flags : z80_flags_bit) EXPECT_EQ(flags & (Z80_FLAG_X | Z80_FLAG_Y), 0);
 }
 
 TEST_F(Loop, InterruptIsAcceptedAtTheFirstBoundaryThatAllowsIt) {
@@ -127,6 +143,7 @@ TEST_F(Loop, DebuggerStops) {
         {"ED FF 00", [] { debug_point[0x8003] = DEBUG_POINT_BREAK; }, 0x8003},
         {"ED FF", [] { debug_break = true; }, 0x8002},
         {"FB 76", [] { debug_inter = true, z80_irq = 0x80; }, 0x0038},
+        {"FB 76", [] { debug_point[0x0038] = DEBUG_POINT_BREAK, z80_irq = 0x80; }, 0x0038},
         {"CD 04 80 C9 C9", [] { debug_fall(), debug_push(z80_sp, 0x4321); }, 0x4321},
     };
     for (const auto& [code, arrange, stop] : cases) {

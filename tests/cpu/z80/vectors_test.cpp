@@ -36,24 +36,35 @@ const std::map<std::string, u8*> BYTES = {{"a", &z80_a()},
                                           {"iff1", &z80_low(z80_iff)},
                                           {"iff2", &z80_high(z80_iff)}};
 
-// Where this processor means to differ from the recorded one.
-const struct {
+// Where this processor means to differ from the recorded one, and nowhere else. Each entry amends what
+// is expected, and what was seen where the difference lies in how the file can record it.
+struct Allowance {
     const char* opcodes;
-    void (*amend)(const Registers& before, Registers& after);
-} ALLOWANCES[] = {
+    void (*amend)(const Registers& before, Registers& expected, Registers& actual);
+};
+const Allowance ALLOWANCES[] = {
     // PC stays on a HALT.
-    {"76;DD 76;FD 76", [](const Registers&, Registers& after) { after["pc"] = (after["pc"] - 1) & 0xFFFF; }},
-    // A prefix that does not act is a step of its own and clears Q, so the old X and Y always shine through.
-    {"DD 37;DD 3F;FD 37;FD 3F",
-     [](const Registers& before, Registers& after) { after["f"] |= before.at("f") & 0x28; }},
+    {"76;DD 76;FD 76", [](const Registers&, Registers& expected,
+                          Registers&) { expected["pc"] = (expected["pc"] - 1) & 0xFFFF; }},
+    // A prefix that does not act is a step of its own (run_case takes a second step for it), and clears Q,
+    // so SCF and CCF after it always let the old X and Y shine through.
+    {"DD 37;DD 3F;FD 37;FD 3F", [](const Registers& before, Registers& expected,
+                                   Registers&) { expected["f"] |= before.at("f") & 0x28; }},
     // LD A,I and LD A,R read IFF1.
     {"ED 57;ED 5F",
-     [](const Registers& before, Registers& after) {
-         after["q"] = after["f"] = (after["f"] & ~Z80_FLAG_V) | before.at("iff1") * Z80_FLAG_V;
+     [](const Registers& before, Registers& expected, Registers&) {
+         expected["q"] = expected["f"] = (expected["f"] & ~Z80_FLAG_V) | before.at("iff1") * Z80_FLAG_V;
      }},
     // RETN and RETI leave IFF1 alone.
     {"ED 45;ED 4D;ED 55;ED 5D;ED 65;ED 6D;ED 75;ED 7D",
-     [](const Registers& before, Registers& after) { after["iff1"] = before.at("iff1"); }},
+     [](const Registers& before, Registers& expected, Registers&) { expected["iff1"] = before.at("iff1"); }},
+    // Q is compared as zero or not: the file's Q is a copy of F, which cannot show that an instruction
+    // has written a zero there.
+    {"*",
+     [](const Registers&, Registers& expected, Registers& actual) {
+         expected["q"] = expected["q"] && expected["f"];
+         actual["q"] = actual["q"] && actual["f"];
+     }},
 };
 
 Registers parse_registers(const std::string& field) {
@@ -73,14 +84,11 @@ std::vector<std::pair<int, int>> parse_pairs(const std::string& field) {
     return pairs;
 }
 
-// The file's Q is a copy of F, so it cannot show that an instruction has written a zero there.
-void compare_registers(Registers expected) {
-    Registers actual;
-    for (const auto& [name, word] : WORDS) actual[name] = *word;
-    for (const auto& [name, byte] : BYTES) actual[name] = *byte;
-    expected["q"] = expected["q"] && expected["f"];
-    actual["q"] = actual["q"] && actual["f"];
-    EXPECT_EQ(actual, expected);
+Registers current_registers() {
+    Registers registers;
+    for (const auto& [name, word] : WORDS) registers[name] = *word;
+    for (const auto& [name, byte] : BYTES) registers[name] = *byte;
+    return registers;
 }
 
 void run_case(const std::string& line) {
@@ -91,10 +99,8 @@ void run_case(const std::string& line) {
     SCOPED_TRACE(field[NAME]);
 
     const Registers before = parse_registers(field[REGISTERS]);
-    Registers after = parse_registers(field[REGISTERS_AFTER]);
+    Registers expected = parse_registers(field[REGISTERS_AFTER]);
     const std::string opcode = field[NAME].substr(0, field[NAME].rfind(' '));
-    for (const auto& [opcodes, amend] : ALLOWANCES)
-        if (multiglobbing(opcodes, opcode, false)) amend(before, after);
 
     prepare_processor();
     for (const auto& [name, word] : WORDS) *word = before.at(name);
@@ -121,7 +127,10 @@ void run_case(const std::string& line) {
         t_states += synced_time;
     }
 
-    compare_registers(after);
+    Registers actual = current_registers();
+    for (const auto& [opcodes, amend] : ALLOWANCES)
+        if (multiglobbing(opcodes, opcode, false)) amend(before, expected, actual);
+    EXPECT_EQ(actual, expected);
     EXPECT_TRUE(ram == ram_after);
     EXPECT_EQ(port_accesses, *traffic ? 1 : 0);
     EXPECT_NE(calls.find(traffic), calls.npos) << calls;
