@@ -132,14 +132,14 @@ void mouse_moved(int window_x, int window_y) {
     session_maus_y = session_view_y(window_y);
 }
 
+// The trigger is let go wherever the button is: a click in the debugger must not leave it held.
 void mouse_button_up(const SDL_MouseButtonEvent& event) {
     if (event.button == SDL_BUTTON_RIGHT) session_event = MENU_OPEN_BAR;
     if (event.button != SDL_BUTTON_LEFT) return;
+    session_maus_z = false;
     if (debugging()) {
         mouse_moved(event.x, event.y);
         session_event = DEBUG_KEY_CLICK;
-    } else {
-        session_maus_z = false;
     }
 }
 
@@ -185,7 +185,10 @@ void handle(const SDL_Event& event) {
     case SDL_QUIT: session_event = MENU_QUIT; break;
     case SDL_WINDOWEVENT:
         if (session_window_stale(event)) session_redraw(SESSION_LAYER_PICTURE);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) session_kbdclear();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            session_kbdclear();
+            session_maus_z = false; // its release may go to another window
+        }
         break;
     case SDL_KEYDOWN: key_down(event.key.keysym, event.key.repeat); break;
     case SDL_KEYUP: key_up(event.key.keysym); break;
