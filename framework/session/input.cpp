@@ -185,10 +185,7 @@ void handle(const SDL_Event& event) {
     case SDL_QUIT: session_event = MENU_QUIT; break;
     case SDL_WINDOWEVENT:
         if (session_window_stale(event)) session_redraw(SESSION_LAYER_PICTURE);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            session_kbdclear();
-            session_maus_z = false; // its release may go to another window
-        }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) session_kbdclear();
         break;
     case SDL_KEYDOWN: key_down(event.key.keysym, event.key.repeat); break;
     case SDL_KEYUP: key_up(event.key.keysym); break;
@@ -239,9 +236,11 @@ void session_kbdsetup(std::span<const KeyBinding> keys) {
     for (const KeyBinding key : keys) kbd_map[key.scancode] = key.code;
 }
 
+// The light gun's trigger too: its release may go to another window, or to a dialog.
 void session_kbdclear() {
     session_joybits = joy_bit = joy_kbd = 0;
     kbd_bit.fill(0);
+    session_maus_z = false;
 }
 
 KeyMatrix session_kbdmatrix(std::span<const u8, 8> joystick_codes) {
