@@ -132,14 +132,14 @@ void mouse_moved(int window_x, int window_y) {
     session_maus_y = session_view_y(window_y);
 }
 
+// The trigger is let go wherever the button is: a click in the debugger must not leave it held.
 void mouse_button_up(const SDL_MouseButtonEvent& event) {
     if (event.button == SDL_BUTTON_RIGHT) session_event = MENU_OPEN_BAR;
     if (event.button != SDL_BUTTON_LEFT) return;
+    session_maus_z = false;
     if (debugging()) {
         mouse_moved(event.x, event.y);
         session_event = DEBUG_KEY_CLICK;
-    } else {
-        session_maus_z = false;
     }
 }
 
@@ -236,9 +236,11 @@ void session_kbdsetup(std::span<const KeyBinding> keys) {
     for (const KeyBinding key : keys) kbd_map[key.scancode] = key.code;
 }
 
+// The light gun's trigger too: its release may go to another window, or to a dialog.
 void session_kbdclear() {
     session_joybits = joy_bit = joy_kbd = 0;
     kbd_bit.fill(0);
+    session_maus_z = false;
 }
 
 KeyMatrix session_kbdmatrix(std::span<const u8, 8> joystick_codes) {

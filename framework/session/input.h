@@ -27,7 +27,7 @@ inline KeyMatrix kbd_bit;
 // Releases every key, then binds the function keys that all machines share, these keys, and no others.
 void session_kbdsetup(std::span<const KeyBinding> keys);
 
-// Releases every key and the joystick.
+// Releases every key, the joystick and the light gun's trigger.
 void session_kbdclear();
 
 // ---- Joystick

@@ -76,6 +76,15 @@ TEST(Mouse, AimsTheLightGunInViewPixelsAtAnyZoom) {
     EXPECT_EQ(Program("testbed_small").run({}, script).output, "");
 }
 
+// The program reports each frame in which the trigger is held.
+TEST(Mouse, LetsGoOfTheTriggerInTheDebuggerInADialogAndWhenTheWindowLosesFocus) {
+    Script script;
+    script.wait(2).press(SDL_SCANCODE_F9).click(300, 200).press(SDL_SCANCODE_F9).wait(3);
+    script.button(300, 200, true).wait(1).press(SDL_SCANCODE_F1).button(300, 200, false).wait(3);
+    script.button(300, 200, true).wait(1).window_event(SDL_WINDOWEVENT_FOCUS_LOST).wait(3);
+    EXPECT_EQ(Program("testbed").run({}, script).output, "gun 300 200 FF0000\ngun 300 200 FF0000\n");
+}
+
 TEST(DroppedFile, IsOpenedUnlessItsNameDoesNotFit) {
     Program program("testbed");
     const std::string path = program.folder.write("game.bin", "");
