@@ -202,7 +202,9 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
         if (saving && position == listing.count() - 1) entry = ask_new_name(previous_name, patterns, caption);
         if (!entry) return false;
 
-        const std::string result = basepath + *entry;
+        // Should the file not be taken after all, the listing comes back with it highlighted.
+        name = *entry;
+        const std::string result = basepath + name;
         if (result.size() > session_string::CAPACITY) continue;
         if (!saving || getftype(result) == FileType::NONE || may_overwrite())
             return session_parmtr.assign(result);

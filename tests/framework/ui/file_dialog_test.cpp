@@ -119,8 +119,8 @@ TEST_F(Browser, RefusesPathsThatDoNotFit) {
     while (deep.size() < 1000) deep += std::string(200, 'd') + "/";
     folder.run("mkdir -p " + deep + " && touch a b " + deep + "a " + deep + "b && zip -qD x.zip a b " + deep +
                "a");
-    user(Script().type("\n").capture("again").type(".\n.\n.\n.\n.\na\n"));
-    EXPECT_STREQ(session_getfile(path(deep + "a").c_str(), nullptr, "Open"), path("a").c_str());
+    user(Script().type("a\n").capture("again").type(".\n.\n.\n.\n.\na\n"));
+    EXPECT_STREQ(session_getfile(path(deep + "b").c_str(), nullptr, "Open"), path("a").c_str());
     EXPECT_EQ(captured("again").highlighted, "a");
 
     user(Script().type("d\nb\n"));
