@@ -43,6 +43,13 @@ std::string session_ui_filedialog_sanitize(std::string path) {
     return path;
 }
 
+// The folder to list, in full: the one asked for if there is such a folder, else the working folder.
+std::string listed_folder(const std::string& folder) {
+    const bool found = getftype(folder) == FileType::FOLDER;
+    const std::string absolute = resolve(found ? std::string_view(folder) : ".");
+    return session_ui_filedialog_sanitize(absolute.empty() && found ? folder : absolute);
+}
+
 bool matches(const char* patterns, std::string_view name) {
     return !patterns || multiglobbing(patterns, name, true);
 }
@@ -182,7 +189,7 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
     basepath = path_folder(start);
 
     for (;;) {
-        if (getftype(basepath) != FileType::FOLDER) basepath = session_ui_filedialog_sanitize(resolve("."));
+        basepath = listed_folder(basepath);
         Listing listing;
         const int selection = list_folder(listing, patterns, name, saving);
         const std::string title = std::string(caption) + " -- " + basepath;
@@ -202,7 +209,9 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
         if (saving && position == listing.count() - 1) entry = ask_new_name(previous_name, patterns, caption);
         if (!entry) return false;
 
-        const std::string result = basepath + *entry;
+        // Should the file not be taken after all, the listing comes back with it highlighted.
+        name = *entry;
+        const std::string result = basepath + name;
         if (result.size() > session_string::CAPACITY) continue;
         if (!saving || getftype(result) == FileType::NONE || may_overwrite())
             return session_parmtr.assign(result);

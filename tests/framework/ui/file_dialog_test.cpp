@@ -37,6 +37,15 @@ TEST_F(Browser, ListsAndWalksFolders) {
     EXPECT_STREQ(session_getfile("/no/such/folder/x", nullptr, "Open"), path("sub/deep.dsk").c_str());
 }
 
+TEST_F(Browser, ShowsARelativeFolderInFull) {
+    folder.run("mkdir sub");
+    std::filesystem::current_path(path("sub"));
+    user(Script().capture("start").type(".\n").capture("parent").type("\x1B"));
+    EXPECT_EQ(session_newfile("./x.dsk", nullptr, "Save"), nullptr);
+    EXPECT_TRUE(captured("start").shows("Save -- " + path("sub/"))) << path("sub/");
+    EXPECT_EQ(captured("parent").highlighted, "sub/");
+}
+
 TEST_F(Browser, SavesUnderNewAndExistingNames) {
     folder.write("old.dsk", "");
     const std::string long_name(100, 'x');
@@ -119,8 +128,8 @@ TEST_F(Browser, RefusesPathsThatDoNotFit) {
     while (deep.size() < 1000) deep += std::string(200, 'd') + "/";
     folder.run("mkdir -p " + deep + " && touch a b " + deep + "a " + deep + "b && zip -qD x.zip a b " + deep +
                "a");
-    user(Script().type("\n").capture("again").type(".\n.\n.\n.\n.\na\n"));
-    EXPECT_STREQ(session_getfile(path(deep + "a").c_str(), nullptr, "Open"), path("a").c_str());
+    user(Script().type("a\n").capture("again").type(".\n.\n.\n.\n.\na\n"));
+    EXPECT_STREQ(session_getfile(path(deep + "b").c_str(), nullptr, "Open"), path("a").c_str());
     EXPECT_EQ(captured("again").highlighted, "a");
 
     user(Script().type("d\nb\n"));
