@@ -68,6 +68,21 @@ TEST_F(Reu, SpansRunsWrapsAndUsesTheBusLikeTheProcessor) {
     EXPECT_EQ(reu_size, 0);
 }
 
+TEST_F(Reu, TakesItsBudgetInBytesAndEndsWithoutAnInstruction) {
+    load({0xEA});
+    start(STASH, 0x1000, 0, 16);
+    std::vector<int> moved;
+    for (int call = 0; call < 4; ++call) {
+        const int before = reu_size;
+        m6510_main(5);
+        moved.push_back(before - reu_size);
+    }
+    EXPECT_EQ(moved, (std::vector<int>{5, 5, 5, 1}));
+    EXPECT_EQ(board.cycles, 16);
+    EXPECT_EQ(m6510_pc, CODE);
+    EXPECT_EQ(reu_table[REU_STATUS], REU_STATUS_DONE);
+}
+
 TEST_F(Reu, OnlyAbsoluteStoresHandOverTheBusAtOnce) {
     mmu_bit[0xDF] = MMU_BIT_SEND;
     board.on_send = [](u16) { reu_size = 1; };

@@ -161,6 +161,29 @@ TEST_F(Expansion, ReuCanWaitForAWriteToFf00) {
     EXPECT_EQ(expansion_ram()[0], 43);
 }
 
+// The transfer's own writes to $FF00 land in RAM but do not start it again, so it ends.
+TEST_F(Expansion, AFetchOverFf00EndsAndTheNextWriteThereRepeatsIt) {
+    const Bytes data{1, 2, 3, 4};
+    std::ranges::copy(data, expansion_ram().begin());
+    for (const u8 control : {0x00, 0x80}) { // the C64 address counts, or stays on $FF00
+        const u16 first = control ? 0xFF00 : 0xFEFE;
+        describe_transfer(first, 0, 4);
+        poke(0xDF0A, control);
+        store(0xDF01, 0x81);
+        store(0xFF00, 9);
+        EXPECT_EQ(reu_size, 0);
+        EXPECT_TRUE(peek(0xDF00) & 0x40);
+        EXPECT_EQ(peek(0xDF02) | peek(0xDF03) << 8, control ? 0xFF00 : 0xFF02);
+        if (control)
+            EXPECT_EQ(mem_ram[0xFF00], 4);
+        else
+            EXPECT_TRUE(std::ranges::equal(ByteView(mem_ram).subspan(0xFEFE, 4), data));
+    }
+    expansion_ram()[4] = 5;
+    store(0xFF00, 9);
+    EXPECT_EQ(mem_ram[0xFF00], 5) << "the command stays armed and goes on from where it ended";
+}
+
 TEST_F(Expansion, GeoRamIsAWindowThatWrapsAndThatAResetPutsBack) {
     georam_yes = true;
     poke(0xDFFE, 0x43);
