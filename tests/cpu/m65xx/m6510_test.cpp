@@ -216,6 +216,13 @@ TEST_F(M6510, StopsForTheDebugger) {
         EXPECT_EQ(board.cycles, test.cycles);
     }
     EXPECT_FALSE(debug_inter);
+
+    // A stuck processor fetches the same opcode again at every step, and does nothing else.
+    load({0x02});
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(step(), 1);
+        EXPECT_EQ(m6510_pc, CODE);
+    }
 }
 
 TEST_F(M6510, TrapsSeeAndChangeTheWholeStatus) {
