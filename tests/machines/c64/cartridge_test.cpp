@@ -161,6 +161,18 @@ TEST_F(Expansion, ReuCanWaitForAWriteToFf00) {
     EXPECT_EQ(expansion_ram()[0], 43);
 }
 
+TEST_F(Expansion, ReuLengthZeroMovesAWholeBankAndTheC64AddressWraps) {
+    constexpr int PLAIN_RAM = 0x0200, IO = 0xD000; // what lies between them is RAM with no chip in it
+    std::ranges::copy(random_bytes(IO - PLAIN_RAM), &mem_ram[PLAIN_RAM]);
+    describe_transfer(0x0000, 0x010000, 0);
+    store(0xDF01, 0x90);
+    run_frames(3);
+    EXPECT_EQ(reu_size, 0);
+    EXPECT_TRUE(std::ranges::equal(expansion_ram().subspan(0x010000 + PLAIN_RAM, IO - PLAIN_RAM),
+                                   ByteView(mem_ram).subspan(PLAIN_RAM, IO - PLAIN_RAM)));
+    EXPECT_EQ(peek(0xDF02) | peek(0xDF03) << 8 | peek(0xDF06) << 16, 0x020000);
+}
+
 // The transfer's own writes to $FF00 land in RAM but do not start it again, so it ends.
 TEST_F(Expansion, AFetchOverFf00EndsAndTheNextWriteThereRepeatsIt) {
     const Bytes data{1, 2, 3, 4};
