@@ -196,6 +196,16 @@ TEST_F(Expansion, AFetchOverFf00EndsAndTheNextWriteThereRepeatsIt) {
     EXPECT_EQ(mem_ram[0xFF00], 5) << "the command stays armed and goes on from where it ended";
 }
 
+TEST_F(Expansion, AFetchThatWritesACommandStoresItWithoutStartingIt) {
+    constexpr u8 FETCH_AT_ONCE = 0x91;
+    expansion_ram()[1] = FETCH_AT_ONCE;
+    describe_transfer(0xDF00, 0, 2);
+    store(0xDF01, FETCH_AT_ONCE);
+    EXPECT_EQ(reu_size, 0);
+    EXPECT_EQ(peek(0xDF01), FETCH_AT_ONCE);
+    EXPECT_EQ(peek(0xDF02) | peek(0xDF03) << 8, 0xDF02);
+}
+
 TEST_F(Expansion, GeoRamIsAWindowThatWrapsAndThatAResetPutsBack) {
     georam_yes = true;
     poke(0xDFFE, 0x43);
