@@ -206,6 +206,24 @@ TEST_F(Expansion, AFetchThatWritesACommandStoresItWithoutStartingIt) {
     EXPECT_EQ(peek(0xDF02) | peek(0xDF03) << 8, 0xDF02);
 }
 
+// Eight colours fetched into the border register, one a cycle, paint eight stripes of a cycle each.
+TEST_F(Expansion, AFetchIntoTheBorderColourChangesItEveryCycle) {
+    constexpr u8 LINE = 40, FETCH_AGAIN_AT_ONCE = 0xB1, NOP = 0xEA;
+    const Bytes colours{1, 2, 3, 4, 5, 6, 7, 8};
+    std::ranges::copy(colours, expansion_ram().begin());
+    describe_transfer(0xD020, 0, colours.size());
+    poke(0xDF0A, REU_CONTROL_FIX_C64);
+    Bytes code{0xAD, 0x12, 0xD0, 0xC9, LINE, 0xD0, 0xF9}; // wait for the line
+    code.insert(code.end(), 10, NOP);                     // and for the view
+    code.insert(code.end(), {0xA9, FETCH_AGAIN_AT_ONCE, 0x8D, 0x01, 0xDF});
+    code.insert(code.end(), {0xAD, 0x12, 0xD0, 0xC9, LINE, 0xF0, 0xF9, 0x4C, 0x00, 0xC0}); // the line's end
+    start(code);
+    run_frames(3);
+    std::string stripes;
+    for (const u8 colour : colours) stripes += std::string(8, "0123456789ABCDEF"[colour]);
+    EXPECT_NE(pixels(-8, LINE, 384).find(stripes), std::string::npos) << pixels(-8, LINE, 384);
+}
+
 TEST_F(Expansion, GeoRamIsAWindowThatWrapsAndThatAResetPutsBack) {
     georam_yes = true;
     poke(0xDFFE, 0x43);
