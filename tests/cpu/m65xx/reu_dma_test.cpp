@@ -1,4 +1,6 @@
 // The REU's four transfers, and how they share the bus with the processor.
+#include <vector>
+
 #include "tests/cpu/m65xx/test_board.h"
 
 namespace {
