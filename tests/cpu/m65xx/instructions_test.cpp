@@ -77,6 +77,28 @@ TEST_F(Instructions, AddAndSubtractAsTheAdderDoesForEveryOperand) {
             }
 }
 
+// RRA adds what ROR leaves in memory, with the carry that falls out; ISB subtracts the incremented value.
+TEST_F(Instructions, RraAndIsbAddAndSubtractAsTheAdderDoes) {
+    for (const u8 opcode : {0x67, 0xE7})
+        for (const int status : {0x00, 0xC3, 0x08, 0xCB})
+            for (int pair = 0; pair < 0x10000; ++pair) {
+                const u8 a = pair >> 8, cell = pair & 0xFF;
+                load({cell}, 0x10);
+                load({opcode, 0x10});
+                set_registers({a, 0, 0, 0, status});
+                step();
+                step_drive();
+                const bool adds = opcode == 0x67;
+                const u8 operand = adds ? (status & M65XX_C) << 7 | cell >> 1 : cell + 1;
+                const int carry = adds ? cell & M65XX_C : status & M65XX_C;
+                const Registers expected = adder_model(a, operand, (status & ~M65XX_C) | carry, !adds);
+                ASSERT_EQ(c64_registers(), expected) << +opcode << " " << pair << " " << status;
+                ASSERT_EQ(drive_registers(), expected) << +opcode << " " << pair << " " << status;
+                ASSERT_EQ(mem_ram[0x10], operand);
+                ASSERT_EQ(c1541_mem[0x10], operand);
+            }
+}
+
 // The NMOS cycle counts. '+' adds one across a page, 'b' is a branch and '-' is JAM.
 constexpr std::string_view CYCLES = "7 6 - 8 3 3 5 5 3 2 2 2 4 4 6 6 "
                                     "b 5+- 8 4 4 6 6 2 4+2 7 4+4+7 7 "
@@ -125,18 +147,24 @@ TEST_F(Instructions, TakeTheirCyclesAndSampleTheLinesBeforeTheLast) {
 }
 
 TEST_F(Instructions, BranchOnTheirFlagAndPayForDistance) {
+    struct Jump {
+        u16 from;
+        int offset;
+        bool crosses; // into another page than that of the next instruction
+    };
+    constexpr Jump JUMPS[] = {{CODE, 2, false}, {CODE, -2, false}, {CODE, -3, true}, {0x02FD, 2, true}};
     constexpr u8 FLAGS[] = {M65XX_N, M65XX_V, M65XX_C, M65XX_Z};
     for (int condition = 0; condition < 8; ++condition)
         for (const bool set : {false, true})
-            for (const int offset : {2, -2, -3}) {
-                load({static_cast<u8>(condition << 5 | 0x10), static_cast<u8>(offset)});
+            for (const auto [from, offset, crosses] : JUMPS) {
+                load({static_cast<u8>(condition << 5 | 0x10), static_cast<u8>(offset)}, from);
                 const u8 flag = FLAGS[condition / 2];
                 set_registers({0, 0, 0, 0, set ? flag : ~flag});
                 const bool taken = set == (condition & 1);
-                const int cycles = 2 + taken + (taken && offset == -3);
+                const int cycles = 2 + taken + (taken && crosses);
                 EXPECT_EQ(step(), cycles) << condition;
                 EXPECT_EQ(step_drive(), cycles) << condition;
-                EXPECT_EQ(m6510_pc, CODE + 2 + (taken ? offset : 0));
+                EXPECT_EQ(m6510_pc, from + 2 + (taken ? offset : 0));
                 EXPECT_EQ(m6502_pc, m6510_pc);
             }
 }

@@ -15,16 +15,20 @@ TEST_F(M6510, PutsEachCycleOnTheBus) {
         {{0xE8}, "r0201"},                                                 // INX
         {{0xA9, 0x01}, "r0201"},                                           // LDA #
         {{0xA5, 0x50}, "r0201 r"},                                         // LDA zp
+        {{0xE6, 0x50}, "r0201 r w w"},                                     // INC zp
+        {{0xB6, 0x50}, "r0201 r0202 r"},                                   // LDX zp,Y
         {{0x95, 0x50}, "r0201 r0202 w"},                                   // STA zp,X
         {{0xF6, 0x50}, "r0201 r0202 r w w"},                               // INC zp,X
         {{0xAD, 0x50, 0x00}, "r0201 r0202 r0050"},                         // LDA abs
         {{0xEE, 0x34, 0x12}, "r0201 r0202 r1234 w1234=00 w1234=01"},       // INC abs
+        {{0x8D, 0x34, 0x12}, "r0201 r0202 w1234=FF"},                      // STA abs
         {{0xBD, 0x00, 0x12}, "r0201 r0202 r1220"},                         // LDA abs,X
         {{0xB9, 0xF0, 0xFF}, "r0201 r0202 rFF10 r0010"},                   // LDA abs,Y
         {{0x9D, 0x00, 0x12}, "r0201 r0202 r1220 w1220=FF"},                // STA abs,X
         {{0xDE, 0xF1, 0x12}, "r0201 r0202 r1211 r1311 w1311=00 w1311=FF"}, // DEC abs,X
         {{0xA1, 0x10}, "r0201 r0202 r r r1200"},                           // LDA (zp,X)
         {{0xC3, 0x10}, "r0201 r0202 r r r1200 w1200=00 w1200=FF"},         // DCP (zp,X)
+        {{0x81, 0x10}, "r0201 r0202 r r w1200=FF"},                        // STA (zp,X)
         {{0xB1, 0x30}, "r0201 r r r1220"},                                 // LDA (zp),Y
         {{0xB1, 0x40}, "r0201 r r r1210 r1310"},                           // LDA (zp),Y
         {{0x91, 0x30}, "r0201 r r r1220 w1220=FF"},                        // STA (zp),Y
@@ -33,6 +37,9 @@ TEST_F(M6510, PutsEachCycleOnTheBus) {
         {{0x9E, 0xF0, 0x32}, "r0201 r0202 r3210 w2010=20"},                // SHX abs,Y
         {{0x9C, 0xF0, 0x42}, "r0201 r0202 r4210 w0010=00"},                // SHY abs,X
         {{0x14, 0x50}, "r0201 r0202 r0202"},                               // NOP zp,X
+        {{0x80, 0x50}, "r0201"},                                           // NOP #
+        {{0x04, 0x50}, "r0201 r0202"},                                     // NOP zp
+        {{0x0C, 0x34, 0x12}, "r0201 r0202 r1234"},                         // NOP abs
         {{0x1C, 0xF0, 0x12}, "r0201 r0202 r1210 r1310"},                   // NOP abs,X
         {{0xD0, 0xFC}, "r0201 r0202 r02FE"},                               // BNE
         {{0x4C, 0x34, 0x12}, "r0201 r0202"},                               // JMP
@@ -42,6 +49,8 @@ TEST_F(M6510, PutsEachCycleOnTheBus) {
         {{RTI}, "r0201 r0201 r r r"},
         {{0x48}, "r0201 w"},         // PHA
         {{0x68}, "r0201 r0201 r"},   // PLA
+        {{0x08}, "r0201 w"},         // PHP
+        {{0x28}, "r0201 r0201 r"},   // PLP
         {{0x00}, "r0201 w w w r r"}, // BRK
     };
     trace_every_access();
@@ -110,6 +119,7 @@ TEST_F(M6510, TakesAnInterruptAfterTheRightInstruction) {
         u8 status;
         int raised_in_cycle, lines;
         int returns_to; // zero for never
+        Bytes pulled{}; // what PLP or RTI finds on the stack
     };
     constexpr int IRQ = M6510_IRQ_CIA | M6510_IRQ_VICII, NMI = M6510_IRQ_NMI;
     const Case cases[] = {
@@ -120,7 +130,11 @@ TEST_F(M6510, TakesAnInterruptAfterTheRightInstruction) {
         {"CLI", {CLI}, M65XX_I, 1, IRQ, CODE + 2},
         {"CLI, SEI", {CLI, SEI}, M65XX_I, 1, IRQ, CODE + 1},
         {"SEI", {SEI}, 0, 1, IRQ, 0},
-        {"PLP clears I", {PLP}, M65XX_I, 1, IRQ, CODE + 1},
+        {"PLP clears I", {PLP}, M65XX_I, 1, IRQ, CODE + 1, {0}},
+        {"PLP sets I", {PLP}, 0, 1, IRQ, 0, {M65XX_I}},
+        {"RTI clears I", {RTI}, M65XX_I, 1, IRQ, CODE + 8, {0, 0x08, CODE >> 8}},
+        {"NMI after SEI", {SEI}, 0, 1, NMI, CODE + 1},
+        {"NMI in a branch within the page", {0xD0, 0x04}, 0, 2, NMI, CODE + 7},
         {"branch not taken", {0xF0, 0x04}, 0, 1, IRQ, CODE + 2},
         {"branch, early", {0xD0, 0x04}, 0, 1, IRQ, CODE + 6},
         {"branch within the page", {0xD0, 0x04}, 0, 2, IRQ, CODE + 7},
@@ -128,6 +142,7 @@ TEST_F(M6510, TakesAnInterruptAfterTheRightInstruction) {
     };
     for (const Case& test : cases) {
         load(Bytes(32, NOP), CODE - 1);
+        load(test.pulled, 0x0181);
         load(test.code);
         m6510_reset();
         m6510_pc = CODE;
@@ -201,6 +216,13 @@ TEST_F(M6510, StopsForTheDebugger) {
         EXPECT_EQ(board.cycles, test.cycles);
     }
     EXPECT_FALSE(debug_inter);
+
+    // A stuck processor fetches the same opcode again at every step, and does nothing else.
+    load({0x02});
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(step(), 1);
+        EXPECT_EQ(m6510_pc, CODE);
+    }
 }
 
 TEST_F(M6510, TrapsSeeAndChangeTheWholeStatus) {

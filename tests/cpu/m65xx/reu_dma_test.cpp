@@ -1,4 +1,6 @@
 // The REU's four transfers, and how they share the bus with the processor.
+#include <vector>
+
 #include "tests/cpu/m65xx/test_board.h"
 
 namespace {
@@ -66,6 +68,21 @@ TEST_F(Reu, SpansRunsWrapsAndUsesTheBusLikeTheProcessor) {
     step();
     EXPECT_EQ(board.trace, "r wFFFF=FF r0000 w0000=55");
     EXPECT_EQ(reu_size, 0);
+}
+
+TEST_F(Reu, TakesItsBudgetInBytesAndEndsWithoutAnInstruction) {
+    load({0xEA});
+    start(STASH, 0x1000, 0, 16);
+    std::vector<int> moved;
+    for (int call = 0; call < 4; ++call) {
+        const int before = reu_size;
+        m6510_main(5);
+        moved.push_back(before - reu_size);
+    }
+    EXPECT_EQ(moved, (std::vector<int>{5, 5, 5, 1}));
+    EXPECT_EQ(board.cycles, 16);
+    EXPECT_EQ(m6510_pc, CODE);
+    EXPECT_EQ(reu_table[REU_STATUS], REU_STATUS_DONE);
 }
 
 TEST_F(Reu, OnlyAbsoluteStoresHandOverTheBusAtOnce) {

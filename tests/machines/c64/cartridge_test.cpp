@@ -161,6 +161,69 @@ TEST_F(Expansion, ReuCanWaitForAWriteToFf00) {
     EXPECT_EQ(expansion_ram()[0], 43);
 }
 
+TEST_F(Expansion, ReuLengthZeroMovesAWholeBankAndTheC64AddressWraps) {
+    constexpr int PLAIN_RAM = 0x0200, IO = 0xD000; // what lies between them is RAM with no chip in it
+    std::ranges::copy(random_bytes(IO - PLAIN_RAM), &mem_ram[PLAIN_RAM]);
+    describe_transfer(0x0000, 0x010000, 0);
+    store(0xDF01, 0x90);
+    run_frames(3);
+    EXPECT_EQ(reu_size, 0);
+    EXPECT_TRUE(std::ranges::equal(expansion_ram().subspan(0x010000 + PLAIN_RAM, IO - PLAIN_RAM),
+                                   ByteView(mem_ram).subspan(PLAIN_RAM, IO - PLAIN_RAM)));
+    EXPECT_EQ(peek(0xDF02) | peek(0xDF03) << 8 | peek(0xDF06) << 16, 0x020000);
+}
+
+// The transfer's own writes to $FF00 land in RAM but do not start it again, so it ends.
+TEST_F(Expansion, AFetchOverFf00EndsAndTheNextWriteThereRepeatsIt) {
+    const Bytes data{1, 2, 3, 4};
+    std::ranges::copy(data, expansion_ram().begin());
+    for (const u8 control : {0x00, 0x80}) { // the C64 address counts, or stays on $FF00
+        const u16 first = control ? 0xFF00 : 0xFEFE;
+        describe_transfer(first, 0, 4);
+        poke(0xDF0A, control);
+        store(0xDF01, 0x81);
+        store(0xFF00, 9);
+        EXPECT_EQ(reu_size, 0);
+        EXPECT_TRUE(peek(0xDF00) & 0x40);
+        EXPECT_EQ(peek(0xDF02) | peek(0xDF03) << 8, control ? 0xFF00 : 0xFF02);
+        if (control)
+            EXPECT_EQ(mem_ram[0xFF00], 4);
+        else
+            EXPECT_TRUE(std::ranges::equal(ByteView(mem_ram).subspan(0xFEFE, 4), data));
+    }
+    expansion_ram()[4] = 5;
+    store(0xFF00, 9);
+    EXPECT_EQ(mem_ram[0xFF00], 5) << "the command stays armed and goes on from where it ended";
+}
+
+TEST_F(Expansion, AFetchThatWritesACommandStoresItWithoutStartingIt) {
+    constexpr u8 FETCH_AT_ONCE = 0x91;
+    expansion_ram()[1] = FETCH_AT_ONCE;
+    describe_transfer(0xDF00, 0, 2);
+    store(0xDF01, FETCH_AT_ONCE);
+    EXPECT_EQ(reu_size, 0);
+    EXPECT_EQ(peek(0xDF01), FETCH_AT_ONCE);
+    EXPECT_EQ(peek(0xDF02) | peek(0xDF03) << 8, 0xDF02);
+}
+
+// Eight colours fetched into the border register, one a cycle, paint eight stripes of a cycle each.
+TEST_F(Expansion, AFetchIntoTheBorderColourChangesItEveryCycle) {
+    constexpr u8 LINE = 40, FETCH_AGAIN_AT_ONCE = 0xB1, NOP = 0xEA;
+    const Bytes colours{1, 2, 3, 4, 5, 6, 7, 8};
+    std::ranges::copy(colours, expansion_ram().begin());
+    describe_transfer(0xD020, 0, colours.size());
+    poke(0xDF0A, REU_CONTROL_FIX_C64);
+    Bytes code{0xAD, 0x12, 0xD0, 0xC9, LINE, 0xD0, 0xF9}; // wait for the line
+    code.insert(code.end(), 10, NOP);                     // and for the view
+    code.insert(code.end(), {0xA9, FETCH_AGAIN_AT_ONCE, 0x8D, 0x01, 0xDF});
+    code.insert(code.end(), {0xAD, 0x12, 0xD0, 0xC9, LINE, 0xF0, 0xF9, 0x4C, 0x00, 0xC0}); // the line's end
+    start(code);
+    run_frames(3);
+    std::string stripes;
+    for (const u8 colour : colours) stripes += std::string(8, "0123456789ABCDEF"[colour]);
+    EXPECT_NE(pixels(-8, LINE, 384).find(stripes), std::string::npos) << pixels(-8, LINE, 384);
+}
+
 TEST_F(Expansion, GeoRamIsAWindowThatWrapsAndThatAResetPutsBack) {
     georam_yes = true;
     poke(0xDFFE, 0x43);
