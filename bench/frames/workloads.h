@@ -30,9 +30,9 @@ inline std::string on_1541_disc(const Program& program, const std::string& file)
 inline constexpr Workload WORKLOADS[] = {
     {"quarne", "128K", "zx/busy.tap", 2000},
     {"quarne", "all video filters", "zx/busy.tap", 2000, ALL_VIDEO_FILTERS},
-    {"ambrel", "6128", "cpc/test_card.rom", 100},
+    {"ambrel", "6128", "cpc/busy_test_card.rom", 100},
     {"ambrel", "Plus with sprites and DMA", "cpc/busy_plus.rom", 100},
-    {"ambrel", "all video filters", "cpc/test_card.rom", 100, ALL_VIDEO_FILTERS},
+    {"ambrel", "all video filters", "cpc/busy_test_card.rom", 100, ALL_VIDEO_FILTERS},
     {"dravik", "GRAPHIC 2 with sprites", "msx/busy_graphic2.rom", 400},
     {"dravik", "GRAPHIC 4, commands and MSX-MUSIC", "msx/busy_graphic4.rom", 400},
     {"dravik", "GRAPHIC 7, commands and MSX-MUSIC", "msx/busy_graphic7.rom", 400},

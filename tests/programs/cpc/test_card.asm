@@ -251,11 +251,14 @@ clear:  ld (hl),0
 
 ; ---- Sound and keys
 
-; The tone fades over its last frames.
+; The tone fades over its last frames. Assembled with HOLD_TONE, it never ends.
 sound:  ld hl,beep
         ld a,(hl)
+        IF DEFINED HOLD_TONE
+        ELSE
         sub 1
         adc a,0
+        ENDIF
         ld (hl),a
         cp 12
         jr c,fading
