@@ -113,18 +113,13 @@ void z80_sync(int time) {
 
 void z80_send(u16 port, u8 value) {
     z80_loss = 0;
-    const bool gate_side = selects(port, SELECT_GATE);
-    if (gate_side) gate_send(port, value);
-    const bool crtc_side = selects(port, SELECT_CRTC | CRTC_READS);
-    if (crtc_side) crtc_port_send(port, value);
-    // Away from the Gate Array, a write that the CRTC takes goes no further, nor one to the printer.
-    if (!gate_side && crtc_side) return;
+    if (selects(port, SELECT_GATE)) gate_send(port, value);
+    if (selects(port, SELECT_CRTC | CRTC_READS)) crtc_port_send(port, value);
     if (selects(port, SELECT_ROM)) {
         gate_rom = value;
         mmu_update();
-    } else if (port >> 8 == PRINTER_PORT_HIGH) {
-        return printer_port_send(value);
     }
+    if (port >> 8 == PRINTER_PORT_HIGH) printer_port_send(value);
     if (selects(port, SELECT_PPI)) pio_send(port, value);
     if (selects(port, SELECT_DISC))
         disc_port_send(port, value);

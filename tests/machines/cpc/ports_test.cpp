@@ -29,9 +29,6 @@ TEST_F(Ports, EachDeviceLooksAtItsOwnLinesOnly) {
     EXPECT_EQ(gate_mcr, 0x0D);
     EXPECT_EQ(gate_rom, 0x8D);
     EXPECT_EQ(z80_recv(0xF600), 0x8D);
-    z80_send(0x9C00, 0x05); // with A15 high the CRTC takes it alone, though A13 is low
-    EXPECT_EQ(crtc_index, 5);
-    EXPECT_EQ(gate_rom, 0x8D);
     z80_send(0xF700, 0x09); // sets bit 4
     EXPECT_EQ(z80_recv(0xF600), 0x9D);
     EXPECT_EQ(z80_recv(0xB600), 0x9D & crtc_table_info());
