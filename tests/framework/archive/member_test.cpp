@@ -18,6 +18,8 @@ protected:
         folder.write("empty", "");
         folder.run("zip -q all.zip jet jet/jet.dsk empty && zip -q0 STORED.ZIP jet/jet.dsk && "
                    "gzip -c jet/jet.dsk > demo.tap.gz");
+        // Written as a stream, an archive ends in the records of the 64-bit format as well.
+        folder.run("zip -q piped.zip - < jet/jet.dsk");
     }
     void TearDown() override { puff_byebye(); }
 
@@ -72,8 +74,9 @@ TEST_F(Members, OpenLikePlainFiles) {
     // Every optional header field: extra data, a name, a comment and a header checksum.
     folder.write("header", from_hex("1F8B081E 00000000 0003 0300 000100 6100 626200 FFFF"));
     folder.run("gzip -nc jet/jet.dsk | tail -c +11 | cat header - > full.gz");
-    for (const char* name : {"jet/jet.dsk", "all.zip///jet/jet.dsk", "STORED.ZIP///jet/jet.dsk",
-                             "stub.zip///jet/jet.dsk", "demo.tap.gz///demo.tap", "full.gz///full"})
+    for (const char* name :
+         {"jet/jet.dsk", "all.zip///jet/jet.dsk", "STORED.ZIP///jet/jet.dsk", "stub.zip///jet/jet.dsk",
+          "piped.zip///-", "demo.tap.gz///demo.tap", "full.gz///full"})
         EXPECT_EQ(load(name), content) << name;
     EXPECT_EQ(load("all.zip///empty"), Bytes());
 
@@ -121,6 +124,7 @@ TEST_F(Members, OneThatIsHeldStaysItsHoldersOwn) {
 TEST_F(Members, DamageNeverYieldsWrongContent) {
     for (const auto& [archive, member] : {std::pair<std::string, std::string>{"all.zip", "jet/jet.dsk"},
                                           {"STORED.ZIP", "jet/jet.dsk"},
+                                          {"piped.zip", "-"},
                                           {"demo.tap.gz", "demo.tap"}}) {
         const Bytes whole = read_file(folder.path(archive));
         const auto load_from = [&](ByteView bytes) {
