@@ -37,6 +37,15 @@ enum EndField {
     END_COMMENT_LENGTH = 20
 };
 
+// A ZIP written as a stream ends in records of the 64-bit format as well, which lie between the directory and
+// the end record. Of those, only where they begin matters here.
+constexpr std::string_view ZIP64_END_SIGNATURE = "PK\6\6";
+constexpr int ZIP64_END_SIZE = 56;
+constexpr int ZIP64_END_SIZE_FIELD = 4; // 64 bits: the size of what follows that field
+constexpr int ZIP64_END_COUNTED_SIZE = ZIP64_END_SIZE - 12;
+constexpr std::string_view ZIP64_LOCATOR_SIGNATURE = "PK\6\7";
+constexpr int ZIP64_LOCATOR_SIZE = 20;
+
 constexpr std::string_view ENTRY_SIGNATURE = "PK\1\2";
 constexpr int ENTRY_SIZE = 46;
 constexpr std::size_t LONGEST_NAME = 255;
@@ -123,6 +132,17 @@ bool is_end_record(ByteView bytes) {
            END_SIZE + mgetii(bytes, END_COMMENT_LENGTH) <= std::ssize(bytes);
 }
 
+// Where the directory ends, for an end record at `end`: at the 64-bit records before it, if there are any.
+i64 directory_end(i64 end) {
+    const i64 zip64_end = end - ZIP64_LOCATOR_SIZE - ZIP64_END_SIZE;
+    const auto zip64 = read_record(zip64_end, ZIP64_END_SIZE, ZIP64_END_SIGNATURE);
+    const bool has_zip64 =
+        zip64 && read_record(end - ZIP64_LOCATOR_SIZE, ZIP64_LOCATOR_SIZE, ZIP64_LOCATOR_SIGNATURE) &&
+        mgetiiii(*zip64, ZIP64_END_SIZE_FIELD) == ZIP64_END_COUNTED_SIZE &&
+        mgetiiii(*zip64, ZIP64_END_SIZE_FIELD + 4) == 0;
+    return has_zip64 ? zip64_end : end;
+}
+
 bool open_zip() {
     const i64 tail_size = std::min(archive_size, END_SEARCH_RANGE);
     const auto tail = read_at(archive_size - tail_size, tail_size);
@@ -130,7 +150,7 @@ bool open_zip() {
     for (i64 from_end = END_SIZE; from_end <= tail_size; ++from_end) {
         const ByteView record = ByteView(*tail).last(from_end);
         if (!is_end_record(record)) continue;
-        puff_next = archive_size - from_end - mgetiiii(record, END_DIRECTORY_SIZE);
+        puff_next = directory_end(archive_size - from_end) - mgetiiii(record, END_DIRECTORY_SIZE);
         puff_diff = puff_next - mgetiiii(record, END_DIRECTORY_OFFSET);
         format = Format::ZIP;
         return true;

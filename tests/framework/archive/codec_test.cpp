@@ -135,6 +135,9 @@ TEST(Deflate, ZlibReadsWhatWeWrite) {
 
 TEST(Deflate, TakesTheLongestMatchesThatPay) {
     Bytes target(8000);
+    // Nothing but the end of a block in the fixed codes.
+    EXPECT_EQ(huff_zlib(ByteSpan(target).first(12), {}), 8);
+    EXPECT_EQ(Bytes(target.begin(), target.begin() + 8), from_hex("78DA 0300 00000001"));
     // 3 + 8 bits, three matches of 13 and one of 18, and 7 for the end.
     EXPECT_EQ(huff_static(target, Bytes(1000, 'A')), 10);
 

@@ -3,6 +3,8 @@
 #include "framework/archive/archive.h"
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
+#include "framework/helpers/file.h"
+#include "framework/helpers/scratch.h"
 #include "tests/support/files.h"
 #include "tests/support/samples.h"
 
@@ -16,6 +18,8 @@ protected:
         folder.write("empty", "");
         folder.run("zip -q all.zip jet jet/jet.dsk empty && zip -q0 STORED.ZIP jet/jet.dsk && "
                    "gzip -c jet/jet.dsk > demo.tap.gz");
+        // Written as a stream, an archive ends in the records of the 64-bit format as well.
+        folder.run("zip -q piped.zip - < jet/jet.dsk");
     }
     void TearDown() override { puff_byebye(); }
 
@@ -40,11 +44,29 @@ protected:
 } // namespace
 
 TEST_F(Members, AreListed) {
+    // The file browser builds its list of the members in the scratch buffer while it reads them.
+    session_scratch.fill('#');
     EXPECT_THAT(list("all.zip"), testing::ElementsAre("jet/", "jet/jet.dsk", "empty"));
     EXPECT_THAT(list("demo.tap.gz"), testing::ElementsAre("demo.tap"));
+    EXPECT_EQ(load("all.zip///jet/jet.dsk"), content);
+    EXPECT_EQ(std::ranges::count(session_scratch, '#'), std::ssize(session_scratch));
+
     EXPECT_EQ(puff_head(), -1);
     EXPECT_EQ(puff_open(folder.path("jet/jet.dsk").c_str()), 1);
     EXPECT_EQ(puff_open(folder.path("absent.zip").c_str()), -1);
+}
+
+TEST_F(Members, TheDirectoryIsSoughtInTheLast64KB) {
+    constexpr int COMMENT_LENGTH = 20;
+    const Bytes whole = read_file(folder.path("all.zip"));
+    for (const auto& [comment, found] : {std::pair{65536 - 22, true}, {65536 - 21, false}}) {
+        Bytes commented = whole;
+        mputii(commented, whole.size() - 22 + COMMENT_LENGTH, comment);
+        commented.resize(whole.size() + comment, 'x');
+        folder.write("commented.zip", commented);
+        EXPECT_EQ(puff_open(folder.path("commented.zip").c_str()), found ? 0 : 1) << comment;
+        puff_close();
+    }
 }
 
 TEST_F(Members, OpenLikePlainFiles) {
@@ -52,8 +74,9 @@ TEST_F(Members, OpenLikePlainFiles) {
     // Every optional header field: extra data, a name, a comment and a header checksum.
     folder.write("header", from_hex("1F8B081E 00000000 0003 0300 000100 6100 626200 FFFF"));
     folder.run("gzip -nc jet/jet.dsk | tail -c +11 | cat header - > full.gz");
-    for (const char* name : {"jet/jet.dsk", "all.zip///jet/jet.dsk", "STORED.ZIP///jet/jet.dsk",
-                             "stub.zip///jet/jet.dsk", "demo.tap.gz///demo.tap", "full.gz///full"})
+    for (const char* name :
+         {"jet/jet.dsk", "all.zip///jet/jet.dsk", "STORED.ZIP///jet/jet.dsk", "stub.zip///jet/jet.dsk",
+          "piped.zip///-", "demo.tap.gz///demo.tap", "full.gz///full"})
         EXPECT_EQ(load(name), content) << name;
     EXPECT_EQ(load("all.zip///empty"), Bytes());
 
@@ -69,6 +92,9 @@ TEST_F(Members, WrongPathsAndModesFail) {
          {"all.zip///JET/JET.DSK", "all.bin///empty", "demo.tap.gz///jet.dsk", "jet", "absent"})
         EXPECT_FALSE(load(name)) << name;
     EXPECT_FALSE(open("all.zip///empty", "rb+"));
+    // Written, a path is a plain one.
+    const File written(puff_fopen(folder.path("jet///new").c_str(), "wb"));
+    EXPECT_TRUE(written && std::filesystem::exists(folder.path("jet/new")));
 
     std::string long_way;
     while (long_way.size() < 640) long_way += "./";
@@ -98,6 +124,7 @@ TEST_F(Members, OneThatIsHeldStaysItsHoldersOwn) {
 TEST_F(Members, DamageNeverYieldsWrongContent) {
     for (const auto& [archive, member] : {std::pair<std::string, std::string>{"all.zip", "jet/jet.dsk"},
                                           {"STORED.ZIP", "jet/jet.dsk"},
+                                          {"piped.zip", "-"},
                                           {"demo.tap.gz", "demo.tap"}}) {
         const Bytes whole = read_file(folder.path(archive));
         const auto load_from = [&](ByteView bytes) {
