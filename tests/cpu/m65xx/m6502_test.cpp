@@ -52,6 +52,44 @@ TEST_F(M6502, TakesARequestThatItsOwnStoreHasJustCleared) {
     EXPECT_THAT(ByteSpan(c1541_mem).subspan(0x1FD, 3), testing::ElementsAre(0x22, 0x03, 0x02));
 }
 
+// The line goes up during the instruction before; what matters is where the instructions let it in.
+TEST_F(M6502, TakesAnInterruptAfterTheRightInstruction) {
+    constexpr u8 NOP = 0xEA, CLI = 0x58, SEI = 0x78, PLP = 0x28;
+    struct Case {
+        const char* name;
+        Bytes code;
+        u8 status;
+        int returns_to; // zero for never
+    };
+    const Case cases[] = {
+        {"NOP", {NOP}, 0, CODE + 1},
+        {"masked", {NOP}, M65XX_I, 0},
+        {"CLI", {CLI}, M65XX_I, CODE + 2},
+        {"CLI, SEI", {CLI, SEI}, M65XX_I, CODE + 1},
+        {"SEI", {SEI}, 0, 0},
+        {"PLP clears I", {PLP}, M65XX_I, CODE + 1},
+        {"PLP sets I", {PLP}, 0, 0},
+    };
+    for (const Case& test : cases) {
+        load(Bytes(8, NOP));
+        load(test.code);
+        m6502_reset();
+        m6502_pc = CODE;
+        m6502_s = 0x80;
+        c1541_mem[0x181] = test.status ^ M65XX_I; // for PLP
+        m6502_p = test.status;
+        m6502_irq = 1;
+        m6502_int = 0; // raised during the instruction before
+        int returns_to = 0;
+        for (int steps = 0; steps < 5 && !returns_to; ++steps) {
+            const u16 before = m6502_pc;
+            step_drive();
+            if (m6502_pc == IRQ_HANDLER) returns_to = before;
+        }
+        EXPECT_EQ(returns_to, test.returns_to) << test.name;
+    }
+}
+
 TEST_F(M6502, JamResetsTheDriveAndTheRunGoesOn) {
     load({0xEA}, DRIVE_START);
     load({0x02});

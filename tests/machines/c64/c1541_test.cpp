@@ -31,6 +31,8 @@ protected:
         EXPECT_EQ(bdos_load("c1541.rom"), 0);
         poke(C64_BUS, 0x07);
         poke(C64_DIRECTION, 0x3F);
+        disc_track[0] = 1; // a reset leaves the head where it was, and the drive's lead
+        m6502_t = 0;
         c1541_reset();
     }
 
@@ -271,6 +273,38 @@ TEST_F(Head, KeepsWhateverIsWrittenUnlessTheDiscIsProtected) {
         step(-2);
         EXPECT_NEAR(pass(7692).syncs, canwrite ? 3692 : 210, 1);
         EXPECT_EQ(ejected_image(), image) << "none of that is a sector";
+    }
+}
+
+// A sound data block reaches the image only behind a whole header and a sync of its own.
+TEST_F(Head, StoresADataBlockOnlyWhereItFollowsAHeader) {
+    constexpr u8 HEADER_START = 0x52; // the first GCR byte of a header's mark
+    for (const int header_bytes : {10, 3}) {
+        SCOPED_TRACE(header_bytes);
+        image = random_bytes(IMAGE_SIZE, header_bytes);
+        const auto elsewhere = image.begin() + offset_of(20, 5);
+        const Bytes contents(elsewhere, elsewhere + DISC_SECTOR_SIZE);
+        spin(true);
+        disc_track[0] = 20;
+        disc_sector[0] = 5;
+        ASSERT_EQ(disc_load_sector(0), 0);
+        const auto block = disc_gcr_buffer;
+        disc_track[0] = 1;
+        c1541_restore();
+
+        bool was_sync = false, found = false;
+        for (int i = 0; i < 1000 && !found; ++i) {
+            const Stretch one = pass(1);
+            found = was_sync && !one.syncs && one.bytes[0] == HEADER_START;
+            was_sync = one.syncs;
+        }
+        ASSERT_TRUE(found);
+        pass(header_bytes - 1);
+        write(0xFF, 5);
+        for (const u8 byte : block) write(byte, 1);
+        const int sector = disc_sector[0];
+        if (header_bytes == 10) std::ranges::copy(contents, &image[offset_of(1, sector)]);
+        EXPECT_EQ(ejected_image(), image);
     }
 }
 

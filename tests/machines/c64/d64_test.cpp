@@ -89,6 +89,9 @@ TEST_F(D64, ImageInAnArchiveOpensProtected) {
 TEST_F(D64, SaverTakesOnlySoundBlocksForSectorsThatExist) {
     folder.write("disc.d64", random_bytes(IMAGE_SIZE));
     ASSERT_EQ(disc_open(path.c_str(), 0, true), 0);
+    move_to(1, 0);
+    ASSERT_EQ(disc_load_sector(0), 0);
+    const auto first = disc_gcr_buffer;
     move_to(18, 18);
     ASSERT_EQ(disc_load_sector(0), 0);
     const auto block = disc_gcr_buffer;
@@ -107,6 +110,8 @@ TEST_F(D64, SaverTakesOnlySoundBlocksForSectorsThatExist) {
     disc_head_sector(0);
     EXPECT_EQ(disc_save_sector(0), -1) << "a header's mark";
     EXPECT_GT(disc_canwrite[0], 0);
+    disc_load_sector(0);
+    EXPECT_EQ(disc_gcr_buffer, first) << "a refused block changes nothing";
 
     disc_gcr_buffer = block;
     EXPECT_EQ(disc_save_sector(0), 0);
