@@ -1,16 +1,19 @@
 // Runs the real programs under the virtual clock, every frame drawn, heard and presented, and prints
-// what a frame costs beside the floor that SDL itself sets.
-//     frame_bench [program]
+// what a frame costs beside the floor that SDL itself sets, and whether that keeps within its bounds.
+//     frame_bench [program [case]]
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "bench/frames/workloads.h"
 
 namespace {
 
-// The quickest of several stretches counts: whatever else the computer does can only add time.
-constexpr int STRETCHES = 8, FRAMES_PER_STRETCH = 250;
+// The quickest of several stretches counts: whatever else the computer does can only add time. Some
+// kernels count processor time in whole ticks of a few milliseconds, so a stretch must last far longer.
+constexpr int STRETCHES = 5, FRAMES_PER_STRETCH = 1000;
 
 struct Measurement {
     double frame_seconds = std::numeric_limits<double>::max(); // of the processor
@@ -47,7 +50,17 @@ Measurement measure(const Program& program, const std::vector<std::string>& argu
     return result;
 }
 
-// Returns whether the workload did run as the figures claim.
+// The floor of each size of window, measured once.
+double floor_seconds(int width, int height) {
+    static std::map<std::pair<int, int>, double> floors;
+    const auto known = floors.find({width, height});
+    if (known != floors.end()) return known->second;
+    const Measurement floor =
+        measure(Program("frame_floor"), {std::to_string(width), std::to_string(height)}, 1);
+    return floors[{width, height}] = floor.frame_seconds;
+}
+
+// Returns whether the workload ran as the figures claim and kept within its bounds.
 bool report(const Workload& workload) {
     const Program program(workload.program);
     program.install_free_firmware();
@@ -60,20 +73,30 @@ bool report(const Workload& workload) {
                     workload.description);
         return false;
     }
-    const Measurement floor =
-        measure(Program("frame_floor"), {std::to_string(busy.width), std::to_string(busy.height)}, 1);
-    std::printf("%-7s %-38s %6.0f us %7.1f x %6.0f us %6.2f x %6.1f MB\n", workload.program,
-                workload.description, busy.frame_seconds * 1e6, busy.real_frame_seconds / busy.frame_seconds,
-                floor.frame_seconds * 1e6, busy.frame_seconds / floor.frame_seconds, busy.peak_megabytes);
-    return true;
+    const double floor = floor_seconds(busy.width, busy.height);
+    const double real_time = busy.real_frame_seconds / busy.frame_seconds;
+    const double to_floor = busy.frame_seconds / floor;
+    const bool fast_enough =
+        workload.floor_ratio_max ? to_floor <= workload.floor_ratio_max : real_time >= HEAVY_REAL_TIME_MIN;
+    const bool within = fast_enough && busy.peak_megabytes <= PEAK_MEGABYTES_MAX;
+    std::printf("%-7s %-38s %6.0f us %7.1f x %6.0f us %6.2f x %6.1f MB  %s\n", workload.program,
+                workload.description, busy.frame_seconds * 1e6, real_time, floor * 1e6, to_floor,
+                busy.peak_megabytes, within ? "ok" : "OVER");
+    return within;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     std::printf("%-46s %9s %9s %9s %8s %9s\n", "", "a frame", "real time", "floor", "to floor", "memory");
-    bool all_ran = true;
-    for (const Workload& workload : WORKLOADS)
-        if (argc < 2 || std::string_view(argv[1]) == workload.program) all_ran &= report(workload);
-    return all_ran ? 0 : 1;
+    bool all_within = true;
+    for (const Workload& workload : WORKLOADS) {
+        const bool chosen = (argc < 2 || std::string_view(argv[1]) == workload.program) &&
+                            (argc < 3 || std::string_view(argv[2]) == workload.description);
+        if (chosen) all_within &= report(workload);
+    }
+    std::printf("OVER: past the bound on the floor (first case of a program), under %.0f times real time "
+                "(the rest) or above %.0f MB.\n",
+                HEAVY_REAL_TIME_MIN, PEAK_MEGABYTES_MAX);
+    return all_within ? 0 : 1;
 }
