@@ -1,5 +1,6 @@
 ; A frame as busy as a game's: scrolling multicolour text, four bands of eight sprites under raster
-; interrupts, a running timer and three filtered voices. It starts from a BASIC line.
+; interrupts, a running timer and three filtered voices, played on the extra SIDs at $D420 and $D440 as
+; well when they are fitted (without them those addresses repeat the first). It starts from a BASIC line.
 
         !source "c64.inc"
 band    = $02
@@ -45,6 +46,8 @@ point   txa
         ldx #24
 sound   lda voices,x
         sta sid,x
+        sta sid + $20,x
+        sta sid + $40,x
         dex
         bpl sound
 
