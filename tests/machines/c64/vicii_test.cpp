@@ -314,6 +314,25 @@ TEST_F(Vicii, SpritesCollideAboveTheViewWhenTheBorderIsOpen) {
     }
 }
 
+// The sprites' comparison sees only the low eight bits of the line, so a sprite near the top of the
+// screen starts again below line 255, unless its Y expansion was set while that line ran.
+TEST_F(Vicii, SpriteNearTheTopReturnsInTheOpenLowerBorder) {
+    place_sprite(0, 100, 10);
+    for (const bool made_tall : {false, true}) {
+        poke(0xD011, 0x1B);
+        run_frames(1);
+        advance_to(249, 1);
+        poke(0xD011, 0x13);
+        if (made_tall) {
+            advance_to(266, 20);
+            poke(0xD017, 1);
+            poke(0xD017, 0);
+        }
+        advance_to(290, 1);
+        EXPECT_EQ(column(100, 266, 23), made_tall ? times(23, '6') : "6" + times(21, '1') + "6");
+    }
+}
+
 TEST_F(Vicii, EarlyGlueLosesALinesCollisionsToABankSwitch) {
     place_sprite(0, 100, 100);
     place_sprite(1, 100, 100);
