@@ -67,8 +67,8 @@ void read_tail(ByteReader& file, u8 previous_type) {
     if (extra < SNA_EXTRA_PLUS3) trdos_mapped = extra & 1;
     snap_set_dandanator_byte(extra);
 
-    // Three banks make a 48K, unless the paging is still open on a model that the extra byte names.
-    if (file.at_end() && (paging_locked() || extra >= SNAP_DANDANATOR)) return;
+    // Three banks make a 48K: only a further bank makes the file a larger model's, whatever the tail says.
+    if (file.at_end()) return;
     if (extra >= SNAP_DANDANATOR) {
         type_id = std::max(previous_type, TYPE_128K);
     } else if (extra >= SNA_EXTRA_PLUS3) {

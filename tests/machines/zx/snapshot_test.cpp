@@ -305,6 +305,22 @@ TEST_F(Snapshots, SnaLayout) {
                 bank_content(1) + bank_content(3) + bank_content(4) + bank_content(6) + bank_content(7));
 }
 
+// Only a further bank makes the file a larger model's; a tail alone leaves a 48K, whatever it names.
+TEST_F(Snapshots, SnaTailWithoutFurtherBanks) {
+    for (const u8 extra : {0x00, 0x11}) {
+        prepare(TYPE_128K, 0x13);
+        Bytes file = save("sna");
+        file.resize(49183);
+        file[49182] = extra;
+        forget();
+        ASSERT_EQ(load("sna", file), 0);
+        EXPECT_EQ(type_id, TYPE_48K) << int(extra);
+        EXPECT_EQ(ula_v3, PLUS3_ROM_HIGH) << int(extra);
+        EXPECT_EQ(z80_pc, 0x2726);
+        EXPECT_EQ(z80_peek(0x4000), bank_content(5)[0]);
+    }
+}
+
 TEST_F(Snapshots, SpWithAndWithoutItsPrefix) {
     const Bytes header{0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x10, 0x11, 0x20, 0x21, 0x22,
                        0x23, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x18, 0x19, 0xA8, 0x29,
