@@ -125,6 +125,26 @@ TEST_F(Plus, ThePpiWaitsForADmaLoad) {
     EXPECT_EQ(crtc_count_r0, 46 + 4 + 7);
 }
 
+TEST_F(Plus, ARasterLineWrittenDuringItsHsyncInterruptsAtOnce) {
+    show_empty_screen(TYPE_PLUS);
+    sync_to(3, 2, 47);
+    ASSERT_TRUE(crtc_status & CRTC_HSYNC);
+    z80_irq = 0;
+    z80_trap(0x6800, u8(crtc_line + 1));
+    EXPECT_EQ(z80_irq, 0);
+    z80_trap(0x6800, u8(crtc_line));
+    EXPECT_EQ(z80_irq, Z80_IRQ_RASTER);
+    z80_trap(0x6800, 0); // switching it off keeps what is pending
+    EXPECT_EQ(z80_irq, Z80_IRQ_RASTER);
+
+    // Before HSYNC the line waits for it.
+    z80_irq = 0;
+    sync_to(5, 2, 10);
+    z80_trap(0x6800, u8(crtc_line));
+    EXPECT_EQ(z80_irq, 0);
+    EXPECT_EQ(sync_until([] { return z80_irq; }), 46 - 10 + 1); // it sees the CRTC a microsecond late
+}
+
 TEST_F(Plus, RequestsAreAcknowledgedInOrderOrKeptUntilCleared) {
     z80_trap(0x6805, 0);
     z80_irq = 0xF0;

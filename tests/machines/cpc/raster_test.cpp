@@ -141,6 +141,42 @@ TEST_F(Raster, TheInterruptTimerCanBeRestartedAndAnAcknowledgeHoldsItBack) {
     }
 }
 
+TEST_F(Raster, TheGateArrayBlanksAtMostSevenMicrosecondsOfEachHsync) {
+    constexpr int LINES = 10;
+    const auto blanking_per_line = [] {
+        int blanked = 0;
+        for (int time = 0; time < LINES * 64; ++time, z80_sync(1)) blanked += bool(gate_status & GATE_HSYNC);
+        return blanked / LINES;
+    };
+    show_empty_screen();
+    const struct {
+        u8 widths;
+        int on_types_0_and_1, on_the_others; // microseconds a line
+    } cases[] = {{0x8E, 7, 7}, {0x8F, 7, 7}, {0x83, 3, 3}, {0x81, 2, 2}, {0x80, 0, 7}};
+    for (const auto [widths, on_types_0_and_1, on_the_others] : cases)
+        for (int type = 0; type < CRTC_TYPES; ++type) {
+            crtc_type_set(type);
+            crtc_set(R3_SYNC_WIDTHS, widths);
+            z80_sync(2 * 64);
+            const u8 timer = irq_timer;
+            EXPECT_EQ(blanking_per_line(), type < 2 ? on_types_0_and_1 : on_the_others)
+                << +widths << ' ' << type;
+            // Without HSYNC the interrupt timer stands still.
+            EXPECT_EQ(irq_timer == timer, type < 2 && on_types_0_and_1 == 0) << +widths << ' ' << type;
+        }
+}
+
+TEST_F(Raster, TheMonitorTakesTheLineLengthAtVsyncWithinItsRange) {
+    show_empty_screen();
+    for (const auto& [total, length] : {std::pair{63, 1024}, {70, 1056}, {40, 992}, {255, 1056}, {0, 992}}) {
+        crtc_set(R0_LINE_TOTAL, u8(total));
+        sync_until([] { return crtc_status & CRTC_VSYNC; });
+        z80_sync(1);
+        EXPECT_EQ(hsync_limit, length) << total;
+        sync_until([] { return !(crtc_status & CRTC_VSYNC); });
+    }
+}
+
 TEST_F(Raster, WithoutVsyncTheMonitorRunsFree) {
     show_empty_screen();
     crtc_set(R7_VSYNC_POSITION, 127);
