@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "cpu/z80/z80_machine.h"
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
 
@@ -39,11 +38,6 @@ bool is_card(ByteView bytes) {
     return !std::ranges::all_of(bytes.first(8), [](u8 byte) { return byte >= 0x20 && byte <= 0x7F; });
 }
 
-void restart_processor() {
-    z80_pc = 0;
-    z80_iff = 0;
-}
-
 void change_locks(u8 request) {
     u8& locks = dandanator_cfg[DANDANATOR_LOCKS];
     if (request == LOCK_ON) locks |= DANDANATOR_LOCKED;
@@ -57,11 +51,11 @@ void run_unlocked(u8 command, u8 data1, u8 data2) {
         dandanator_cfg[DANDANATOR_SLOT] = DANDANATOR_SLOT_NONE;
         dandanator_cfg[DANDANATOR_LOCKS] = DANDANATOR_LOCKED;
         break;
-    case COMMAND_RESTART: restart_processor(); break;
+    case COMMAND_RESTART: dandanator_restart(); break;
     case COMMAND_SWITCH:
         if (data2 & SWITCH_RESTARTS) {
             dandanator_cfg[DANDANATOR_SLOT] = u8(data1 - 1);
-            restart_processor();
+            dandanator_restart();
         } else {
             dandanator_cfg[DANDANATOR_CONFIG] = data1;
         }

@@ -30,3 +30,11 @@ inline void dandanator_drop_command() {
 
 // Commits the armed flash write. `rom_stores` is the bank that catches stores into the ROM area.
 void dandanator_eeprom(std::span<const u8, DANDANATOR_SLOT_SIZE> rom_stores);
+
+// ---- Defined by the machine
+
+// The card's restart command: the processor starts again at 0 with its interrupts off.
+void dandanator_restart();
+
+// Maps the memory again, once the card has shown another slot or none.
+void mmu_update();

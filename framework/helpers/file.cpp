@@ -110,11 +110,6 @@ void FileWriter::fill(u8 value, std::size_t count) {
     write(std::span(block).first(count));
 }
 
-i64 FileWriter::tell() const {
-    if (draft) return i64(draft->position);
-    return file ? std::ftell(stream()) : -1;
-}
-
 void FileWriter::seek(i64 offset) {
     failed |= offset < 0;
     if (!ok()) return;

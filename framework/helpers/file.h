@@ -52,7 +52,6 @@ public:
     void be16(u32 value) { big_endian(value, 2); }
     void be32(u32 value) { big_endian(value, 4); }
 
-    i64 tell() const;
     void seek(i64 offset);
 
     // Both return whether everything written so far has reached the file.

@@ -26,7 +26,7 @@ inline constexpr int TICKS_PER_FRAME = 19968, TICKS_PER_SECOND = TICKS_PER_FRAME
 
 // ---- Processor
 
-#define Z80_BUS_HEADER "cpu/z80/bus_cpc.h"
+#define Z80_BUS_HEADER "machines/cpc/z80_bus.h"
 inline constexpr int Z80_PAGE_BITS = 14;          // the size of a page of the memory map
 inline constexpr int CPU_LONGEST_INSTRUCTION = 4; // bytes
 

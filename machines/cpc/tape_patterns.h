@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "devices/tape/traps.h"
+#include "machines/common/tape_traps.h"
 
 // How a loop measures the time until the edge.
 enum class Counting {

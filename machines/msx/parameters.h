@@ -27,7 +27,7 @@ inline int TICKS_PER_FRAME = 71364, TICKS_PER_SECOND = 71364 * 50;
 
 // ---- Processor
 
-#define Z80_BUS_HEADER "cpu/z80/bus_msx.h"
+#define Z80_BUS_HEADER "machines/msx/z80_bus.h"
 inline constexpr int Z80_PAGE_BITS = 12;          // the size of a page of the memory map
 inline constexpr int CPU_LONGEST_INSTRUCTION = 4; // bytes
 

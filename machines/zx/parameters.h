@@ -26,7 +26,7 @@ inline int TICKS_PER_FRAME = 70908, TICKS_PER_SECOND = 70908 * 50;
 
 // ---- Processor
 
-#define Z80_BUS_HEADER "cpu/z80/bus_zx.h"
+#define Z80_BUS_HEADER "machines/zx/z80_bus.h"
 inline constexpr int Z80_PAGE_BITS = 14;          // the size of a page of the memory map
 inline constexpr int CPU_LONGEST_INSTRUCTION = 4; // bytes
 
