@@ -2,7 +2,7 @@
 // and the level that it waits to see the end of.
 #pragma once
 
-#include "machines/common/tape_traps.h"
+#include "devices/tape/traps.h"
 
 inline constexpr LoaderRegister B{&z80_bc, true}, C{&z80_bc, false};
 inline constexpr LoaderRegister D{&z80_de, true}, E{&z80_de, false};

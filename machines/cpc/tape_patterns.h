@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "machines/common/tape_traps.h"
+#include "devices/tape/traps.h"
 
 // How a loop measures the time until the edge.
 enum class Counting {

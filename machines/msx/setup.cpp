@@ -1,11 +1,11 @@
 // The machine's first preparation, its reset, and its tidying up at exit.
 #include "devices/psg/psg.h"
+#include "devices/tape/traps.h"
 #include "devices/wd1793/wd1793.h"
 #include "framework/framework.h"
 #include "framework/video/video_table.h"
 #include "machines/common/machine.h"
 #include "machines/common/ram_stripes.h"
-#include "machines/common/tape_traps.h"
 #include "machines/msx/autorun.h"
 #include "machines/msx/boost.h"
 #include "machines/msx/cartridge.h"

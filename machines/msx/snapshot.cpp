@@ -4,10 +4,10 @@
 #include <bit>
 
 #include "devices/playcity/playcity.h"
+#include "devices/tape/traps.h"
 #include "framework/archive/puff_file.h"
 #include "framework/framework.h"
 #include "machines/common/machine.h"
-#include "machines/common/tape_traps.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/firmware.h"
 #include "machines/msx/opll.h"

@@ -2,7 +2,7 @@
 // for it, or hands it a whole byte.
 #pragma once
 
-#include "machines/common/tape_traps.h"
+#include "devices/tape/traps.h"
 
 // Due at every read of the PSG's port A while tape_fastload is on and a tape is open, before the cassette
 // bit is taken. It may change the registers and move the tape.

@@ -4,11 +4,11 @@
 
 #include "devices/dandanator/protocol.h"
 #include "devices/psg/psg.h"
+#include "devices/tape/traps.h"
 #include "framework/archive/puff_file.h"
 #include "framework/framework.h"
 #include "framework/helpers/text.h"
 #include "machines/common/machine.h"
-#include "machines/common/tape_traps.h"
 #include "machines/zx/palette.h"
 #include "machines/zx/snapshot_formats.h"
 #include "machines/zx/ula.h"

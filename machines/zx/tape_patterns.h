@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "machines/common/tape_traps.h"
+#include "devices/tape/traps.h"
 
 // How a loader collects a byte. All shift it in behind a marker bit, and take a long count for a 1.
 enum class FeedStyle {

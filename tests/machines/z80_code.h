@@ -5,8 +5,8 @@
 
 #include "cpu/z80/z80_machine.h"
 #include "devices/tape/tape.h"
+#include "devices/tape/traps.h"
 #include "framework/state.h"
-#include "machines/common/tape_traps.h"
 
 // Puts machine code into memory and points the processor at it, with interrupts off.
 inline void start_z80(ByteView code, u16 address) {

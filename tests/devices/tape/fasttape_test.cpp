@@ -1,7 +1,7 @@
 #include "cpu/z80/z80_machine.h"
 #include "devices/tape/player.h"
+#include "devices/tape/traps.h"
 #include "framework/helpers/byte_reader.h"
-#include "machines/common/tape_traps.h"
 #include "tests/devices/tape/images.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The loops of loaders.asm, each run for real and with the trap's help.
-#include "machines/common/tape_traps.h"
+#include "devices/tape/traps.h"
 
 #include <map>
 #include <set>

@@ -1,5 +1,5 @@
 // Matching loader patterns against the Z80's memory, and feeding the loops they find.
-#include "machines/common/tape_traps.h"
+#include "devices/tape/traps.h"
 
 #include <algorithm>
 
