@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int HEADING = DEBUG_INFO_COLUMN, VALUES = DEBUG_VALUE_COLUMN;
+constexpr int SPRITE_POSITION_DIGITS = 0xFFF; // three hexadecimal digits, negative ones too
+constexpr int ADDRESS_MASK = 0xFFFF;
 
 // ---- The general page
 
@@ -106,8 +108,8 @@ void show_sprites() {
         const SpriteAttributes attributes = plus_sprite(sprite);
         const int row = 7 + sprite / 2;
         const int column = HEADING + sprite % 2 * FIELD_W;
-        debug_printf(row, column, "%03X,%03X:%X", attributes.x & 0xFFF, attributes.y & 0xFFF,
-                     attributes.zoom);
+        debug_printf(row, column, "%03X,%03X:%X", attributes.x & SPRITE_POSITION_DIGITS,
+                     attributes.y & SPRITE_POSITION_DIGITS, attributes.zoom);
         if (attributes.visible()) debug_hilight(row, column + ZOOM_DIGIT, 1);
     }
 }
@@ -160,7 +162,7 @@ u8 debug_pook(bool mode, u16 address) {
 }
 
 int grafx_mask() {
-    return 0xFFFF;
+    return ADDRESS_MASK;
 }
 
 u8 grafx_peek(int address) {
