@@ -11,7 +11,10 @@ inline bool dac_delay = false; // it has been left alone for a frame
 inline int dac_extra = 0;
 inline constexpr int DAC_JUST_WRITTEN = 128;
 
+// Left alone, the level loses a sixty-fourth of itself a frame.
+inline constexpr int DAC_KEPT = 63, DAC_SHARES = 64;
+
 inline void dac_frame_end() {
     dac_extra >>= 1;
-    if (!dac_extra && std::exchange(dac_delay, true)) dac_voice = dac_voice * 63 / 64;
+    if (!dac_extra && std::exchange(dac_delay, true)) dac_voice = dac_voice * DAC_KEPT / DAC_SHARES;
 }

@@ -14,8 +14,9 @@
 extern const std::span<const KeyBinding> kbd_map_xlt;
 
 // Presses the key of a kbd_code in a matrix that has a byte for each row.
+inline constexpr int KBD_KEYS_PER_ROW = 8;
 constexpr void kbd_press(ByteSpan rows, u8 code) {
-    rows[code / 8] |= 1 << code % 8;
+    rows[code / KBD_KEYS_PER_ROW] |= 1 << code % KBD_KEYS_PER_ROW;
 }
 
 // A whole table, for a machine whose enumeration of keys has KEY_0 to KEY_9 and KEY_A to KEY_Z.

@@ -74,9 +74,11 @@ void status_tape(bool running) {
         return onscreen_text(TAPE_COLUMN, ROW, tape ? "REC" : "---", running);
 
     if (tape_skipping) draw_letter(ANALYSIS_COLUMN, tape_skipping > 0 ? '*' : '+', running);
-    const int position = int(i64(tape_filetell) * 999 / tape_filesize);
-    draw_letter(TAPE_COLUMN, '0' + position / 100, running);
-    onscreen_byte(TAPE_COLUMN + 1, ROW, position % 100, running);
+    // Three digits: the first drawn as a letter, the other two as a number.
+    constexpr int LAST_POSITION = 999, HUNDREDS = 100;
+    const int position = int(i64(tape_filetell) * LAST_POSITION / tape_filesize);
+    draw_letter(TAPE_COLUMN, '0' + position / HUNDREDS, running);
+    onscreen_byte(TAPE_COLUMN + 1, ROW, position % HUNDREDS, running);
 }
 
 bool status_has_joystick() {

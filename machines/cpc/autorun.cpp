@@ -44,7 +44,8 @@ void write_command() {
 
 void finish() {
     constexpr u16 PLUS_SCREEN_MARK = 0xC2D4; // a tape's autorun on a Plus leaves two lit pixels here
-    if (plus_fitted() && disc_disabled) z80_poke(PLUS_SCREEN_MARK, 0xC0);
+    constexpr u8 TWO_LIT_PIXELS = 0xC0;
+    if (plus_fitted() && disc_disabled) z80_poke(PLUS_SCREEN_MARK, TWO_LIT_PIXELS);
     autorun_stop();
 }
 

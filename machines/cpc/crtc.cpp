@@ -14,6 +14,15 @@ namespace {
 constexpr int CHARACTER_BYTES = 2;
 constexpr u16 ADDRESS_OFFSET = 0x07FE, ADDRESS_CARRY = 0x0800, ADDRESS_RASTER = 0x3800, ADDRESS_PAGE = 0x4000;
 constexpr int LINE_COUNTER_MASK = 31, ROW_COUNTER_MASK = 127;
+constexpr int VSYNC_COUNTER_MASK = 15;
+
+// R3 holds the width of HSYNC in its low four bits and the height of VSYNC in its high four.
+// A width of 0 is 16 on the types that have no other way to say it.
+constexpr u8 R3_HSYNC_WIDTH = 0x0F;
+constexpr int R3_VSYNC_SHIFT = 4, WIDEST_HSYNC = 16;
+constexpr int SSCR_LINES_SHIFT = 4;
+
+constexpr u8 NOBODY_ANSWERS = 0xFF;
 
 u16 crtc_backup = 0;   // where the next line starts, like crtc_screen
 int crtc_delay_r6 = 0; // line starts until the vertical border, 0 when none is due
@@ -48,7 +57,7 @@ void line_total_written(u8 total) {
 }
 
 void rows_total_written(u8 total) {
-    if (crtc_type == 3)
+    if (crtc_type == CRTC_TYPE_PLUS)
         set_flag(CRTC_LAST_ROW, crtc_count_r4 >= total);
     else if (crtc_type == 1 || crtc_type == 4 || !(crtc_status & CRTC_LAST_RASTER))
         set_flag(CRTC_LAST_ROW, crtc_count_r4 == total);
@@ -81,7 +90,7 @@ void load_start_address() {
 void end_display() {
     crtc_status |= CRTC_H_BORDER;
     const bool plus = plus_fitted();
-    const int scroll = (plus_bank[PLUS_BANK_SSCR] & SSCR_LINES) >> 4;
+    const int scroll = (plus_bank[PLUS_BANK_SSCR] & SSCR_LINES) >> SSCR_LINES_SHIFT;
     if (plus ? ((crtc_count_r9 + scroll) & LINE_COUNTER_MASK) == crtc_table[R9_LAST_RASTER]
              : crtc_status & CRTC_LAST_RASTER) {
         if ((crtc_screen ^ crtc_backup) & ADDRESS_PAGE) crtc_double = -crtc_double;
@@ -121,7 +130,7 @@ void count_row() {
 void end_last_row() {
     const u8 total = crtc_table[R4_ROWS_TOTAL];
     if (total) crtc_status &= ~CRTC_LAST_ROW;
-    if (crtc_count_r4 != total && crtc_type != 1 && crtc_type != 3) {
+    if (crtc_count_r4 != total && crtc_type != 1 && crtc_type != CRTC_TYPE_PLUS) {
         // R4 changed under the last row: these types go back to row 0 without ending the frame.
         crtc_count_r4 = 0;
         count_adjust_line();
@@ -172,7 +181,7 @@ bool line_takes_start_address() {
 void start_line() {
     if (crtc_table[R0_LINE_TOTAL]) crtc_status &= ~CRTC_LAST_COLUMN;
     if (crtc_status & CRTC_VSYNC) {
-        crtc_count_r3y = (crtc_count_r3y + 1) & 15;
+        crtc_count_r3y = (crtc_count_r3y + 1) & VSYNC_COUNTER_MASK;
         if (crtc_count_r3y == crtc_limit_r3y) crtc_status &= ~CRTC_VSYNC;
     }
     count_line();
@@ -244,7 +253,7 @@ void crtc_table_send(u8 value) {
         crtc_invis_update();
         break;
     case R7_VSYNC_POSITION:
-        if (value == crtc_count_r4 && crtc_type != 3) begin_vsync();
+        if (value == crtc_count_r4 && crtc_type != CRTC_TYPE_PLUS) begin_vsync();
         break;
     case R8_MODE: crtc_invis_update(); break;
     case R9_LAST_RASTER: last_raster_written(value); break;
@@ -265,21 +274,23 @@ u8 crtc_table_recv() {
 u8 crtc_table_info() {
     constexpr u8 BELOW_DISPLAY = 0x20;
     if (crtc_type == 1) return crtc_count_r4 >= crtc_table[R6_ROWS_DISPLAYED] ? BELOW_DISPLAY : 0;
-    return inside_asic() ? crtc_table_recv() : 0xFF;
+    return inside_asic() ? crtc_table_recv() : NOBODY_ANSWERS;
 }
 
 void crtc_syncs_update() {
     const u8 widths = crtc_table[R3_SYNC_WIDTHS];
-    crtc_limit_r3x = widths & 15;
-    if (crtc_limit_r3x == 0 && crtc_type >= 2) crtc_limit_r3x = 16;
+    crtc_limit_r3x = widths & R3_HSYNC_WIDTH;
+    if (crtc_limit_r3x == 0 && crtc_type >= 2) crtc_limit_r3x = WIDEST_HSYNC;
 
     // Types 1 and 2 ignore the height asked for. A frame of 63 rows of five lines gets three of those rows.
-    const bool five_line_rows = crtc_table[R4_ROWS_TOTAL] == 62 && crtc_table[R9_LAST_RASTER] == 4 &&
+    constexpr int ROWS_TOTAL_63 = 62, LAST_RASTER_5 = 4, THREE_ROWS_OF_5 = 15;
+    const bool five_line_rows = crtc_table[R4_ROWS_TOTAL] == ROWS_TOTAL_63 &&
+                                crtc_table[R9_LAST_RASTER] == LAST_RASTER_5 &&
                                 crtc_table[R5_ADJUST_LINES] == 0;
     if (crtc_type == 1 || crtc_type == 2)
-        crtc_limit_r3y = five_line_rows ? 15 : 0;
+        crtc_limit_r3y = five_line_rows ? THREE_ROWS_OF_5 : 0;
     else
-        crtc_limit_r3y = widths >> 4;
+        crtc_limit_r3y = widths >> R3_VSYNC_SHIFT;
 }
 
 void crtc_invis_update() {

@@ -60,9 +60,10 @@ inline u8 crtc_limit_r3x = 0; // the width of HSYNC; 0 for none
 inline u8 crtc_limit_r3y = 0; // the height of VSYNC; 0 for 16 lines
 
 // The scan line as the Plus numbers it, for rows of eight lines.
+inline constexpr int CRTC_LINE_ROWS = 63, CRTC_LINE_RASTERS = 7, CRTC_LINES_PER_ROW = 8;
 inline int crtc_line = 0;
 inline void crtc_line_update() {
-    crtc_line = (crtc_count_r4 & 63) * 8 + (crtc_count_r9 & 7);
+    crtc_line = (crtc_count_r4 & CRTC_LINE_ROWS) * CRTC_LINES_PER_ROW + (crtc_count_r9 & CRTC_LINE_RASTERS);
 }
 
 // ---- Flags. Snapshots depend on their positions.

@@ -15,17 +15,21 @@
 namespace {
 
 constexpr int HEADING = DEBUG_INFO_COLUMN, VALUES = DEBUG_VALUE_COLUMN;
+constexpr int SPRITE_POSITION_DIGITS = 0xFFF; // three hexadecimal digits, negative ones too
+constexpr int ADDRESS_MASK = 0xFFFF;
 
 // ---- The general page
 
 // Eight pairs of digits to a row. A number beyond the table marks whatever stands in the rows below it.
+constexpr int PAIRS_PER_ROW = 8, PAIR_W = 2, FIELD_WITH_COLON_W = 3;
+
 void mark_register(int first_row, int index) {
-    debug_hilight2(first_row + index / 8, VALUES + index % 8 * 2);
+    debug_hilight2(first_row + index / PAIRS_PER_ROW, VALUES + index % PAIRS_PER_ROW * PAIR_W);
 }
 
 // One of a row's pairs with colons between them.
 void mark_field(int row, int field, bool on) {
-    if (on) debug_hilight2(row, VALUES + field * 3);
+    if (on) debug_hilight2(row, VALUES + field * FIELD_WITH_COLON_W);
 }
 
 void show_gate_array() {
@@ -106,8 +110,8 @@ void show_sprites() {
         const SpriteAttributes attributes = plus_sprite(sprite);
         const int row = 7 + sprite / 2;
         const int column = HEADING + sprite % 2 * FIELD_W;
-        debug_printf(row, column, "%03X,%03X:%X", attributes.x & 0xFFF, attributes.y & 0xFFF,
-                     attributes.zoom);
+        debug_printf(row, column, "%03X,%03X:%X", attributes.x & SPRITE_POSITION_DIGITS,
+                     attributes.y & SPRITE_POSITION_DIGITS, attributes.zoom);
         if (attributes.visible()) debug_hilight(row, column + ZOOM_DIGIT, 1);
     }
 }
@@ -115,6 +119,7 @@ void show_sprites() {
 // ---- Graphics
 
 constexpr int GRAFX_BYTE_W = 4;
+constexpr u8 ALL_BITS = 0xFF;
 
 // Three parts of one colour and one part of the other.
 Pixel tint(Pixel main, Pixel other) {
@@ -160,7 +165,7 @@ u8 debug_pook(bool mode, u16 address) {
 }
 
 int grafx_mask() {
-    return 0xFFFF;
+    return ADDRESS_MASK;
 }
 
 u8 grafx_peek(int address) {
@@ -176,7 +181,7 @@ int grafx_size(int count) {
 }
 
 int grafx_show(Pixel* pixels, int stride, int count, int address, int mode) {
-    const u8 inversion = mode & GRAFX_MODE_INVERSE ? 0xFF : 0;
+    const u8 inversion = mode & GRAFX_MODE_INVERSE ? ALL_BITS : 0;
     for (int i = 0; i < count; ++i) {
         const u8 byte = grafx_peek(address + i) ^ inversion;
         for (int x = 0; x < GRAFX_BYTE_W; ++x) pixels[i * stride + x] = grafx_pixel(byte, x);

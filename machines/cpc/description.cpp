@@ -38,6 +38,7 @@ void load_rom(Board& board, int page, std::string_view name) {
 
 // The settings take the low bits of the value's first character.
 void apply(Board& board, std::string_view key, std::string_view value) {
+    constexpr int TYPE_BITS = 0x03, CRTC_BITS = 0x07, BANK_BITS = 0x0F, FDDC_BIT = 0x01;
     const u8 digit = value.front();
     if (equal_ignoring_case(key, "lowest")) {
         load_rom(board, EXT_PAGE_LOWER, value);
@@ -46,14 +47,14 @@ void apply(Board& board, std::string_view key, std::string_view value) {
         if (number >= 0 && number < EXT_PAGES - EXT_PAGE_UPPER)
             load_rom(board, EXT_PAGE_UPPER + int(number), value);
     } else if (equal_ignoring_case(key, "type")) {
-        type_id = digit & 3;
+        type_id = digit & TYPE_BITS;
         bios_load_default(); // which empties the ROM board, so this line comes first
     } else if (equal_ignoring_case(key, "crtc")) {
-        crtc_type = u8(std::min(digit & 7, CRTC_TYPES - 1));
+        crtc_type = u8(std::min(digit & CRTC_BITS, CRTC_TYPES - 1));
     } else if (equal_ignoring_case(key, "bank")) {
-        ram_setcfg(digit & 15);
+        ram_setcfg(digit & BANK_BITS);
     } else if (equal_ignoring_case(key, "fddc")) {
-        disc_disabled = (disc_disabled & ~DISC_DISABLED_USER) | (digit & 1 ? 0 : DISC_DISABLED_USER);
+        disc_disabled = (disc_disabled & ~DISC_DISABLED_USER) | (digit & FDDC_BIT ? 0 : DISC_DISABLED_USER);
     }
 }
 

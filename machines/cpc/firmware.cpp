@@ -19,6 +19,7 @@ namespace {
 constexpr std::array bios_system{"cpc464.rom", "cpc664.rom", "cpc6128.rom", "cpcplus.rom"};
 
 constexpr std::size_t CARTRIDGE_SIZE = CARTRIDGE_PAGES * BANK_SIZE;
+constexpr std::size_t CLASSIC_FIRMWARE_SIZE = 2 * BANK_SIZE; // the operating system and BASIC
 
 // No ROM begins with a capital letter, as most other formats do, or with the header block of a tape.
 bool bios_wrong_dword(u32 first_bytes) {
@@ -61,7 +62,8 @@ Bytes read_cpr(const char* path) {
         const u32 tag = file.be32();
         const u32 length = file.le32();
         if (!tag || !file.ok() || i32(length) < 0) break;
-        const ByteView chunk = file.take(length + length % 2);
+        constexpr u32 CHUNK_ALIGNMENT = 2; // an odd chunk is padded to a whole word
+        const ByteView chunk = file.take(length + length % CHUNK_ALIGNMENT);
         if (tag == expected && length == BANK_SIZE) image.insert(image.end(), chunk.begin(), chunk.end());
     }
     return image;
@@ -73,7 +75,7 @@ Bytes read_cpr(const char* path) {
 u8 model_of(ByteView image) {
     constexpr u32 FIRMWARE_START = 0x01897FED;
     constexpr int BASIC_VERSION = BANK_SIZE + 2;
-    if (image.size() != 2 * BANK_SIZE || mgetmmmm(image) != FIRMWARE_START) return TYPE_PLUS;
+    if (image.size() != CLASSIC_FIRMWARE_SIZE || mgetmmmm(image) != FIRMWARE_START) return TYPE_PLUS;
     return std::min(image[BASIC_VERSION], TYPE_PLUS);
 }
 

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int TAPE_SPIN_UP_FRAMES = 3;
+constexpr int DOT_FROM_CORNER = -6, DOT_SIZE = 1; // in cells, back from the right and the bottom
 
 // A single instruction where an interrupt may come, and otherwise the rest of the scanline.
 int slice_length() {
@@ -32,7 +33,8 @@ void show_joystick() {
     status_joystick_two_buttons(joy_bit);
 
     // A dot in its middle tells that more of each line than usual runs an instruction at a time.
-    if (video_threshold > VIDEO_THRESHOLD_USUAL) onscreen_bool(-6, -6, 1, 1, false);
+    if (video_threshold > VIDEO_THRESHOLD_USUAL)
+        onscreen_bool(DOT_FROM_CORNER, DOT_FROM_CORNER, DOT_SIZE, DOT_SIZE, false);
 }
 
 void show_status() {

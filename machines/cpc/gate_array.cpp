@@ -10,6 +10,7 @@ namespace {
 
 // The top two bits of a value say which register it is for.
 enum Register { PEN_SELECT, PEN_COLOUR, MODE_AND_ROMS, RAM_CONFIGURATION };
+constexpr int REGISTER_SHIFT = 6; // the top two bits of the value
 constexpr u8 RAM_CONFIGURATION_BITS = 0x3F, MCR_RESTARTS_TIMER = 0x10, MCR_IS_RMR2 = 0x20;
 
 constexpr u16 GATE_ARRAY_LINE = 0x4000;
@@ -49,10 +50,11 @@ void gate_reset() {
 }
 
 void gate_send(u16 port, u8 value) {
-    const int target = value >> 6;
+    const int target = value >> REGISTER_SHIFT;
     if (target == RAM_CONFIGURATION) {
         // A8 and A9, inverted, choose among the quarters of the largest expansions.
-        gate_ram = (value & RAM_CONFIGURATION_BITS) | (~port >> 2 & ram_extra());
+        constexpr int A8_TO_BIT_6 = 2;
+        gate_ram = (value & RAM_CONFIGURATION_BITS) | (~port >> A8_TO_BIT_6 & ram_extra());
         mmu_update();
     } else if (!(port & GATE_ARRAY_LINE)) {
         return;

@@ -7,19 +7,23 @@
 #include "framework/helpers/types.h"
 
 // The pen of each pixel of a byte, from the left. Mode 3 shows the first two pixels of mode 1.
+inline constexpr int GATE_BYTE_VALUES = 256;
+inline constexpr int GATE_MODE0_PIXELS = 2, GATE_MODE1_PIXELS = 4, GATE_MODE3_PIXELS = 2;
+inline constexpr u8 GATE_MODE1_PENS = 0x03;
 inline constexpr auto gate_mode0 = [] {
-    std::array<std::array<u8, 256>, 2> pens{};
-    for (int pixel = 0; pixel < 2; ++pixel)
-        for (int byte = 0; byte < 256; ++byte) {
+    std::array<std::array<u8, GATE_BYTE_VALUES>, GATE_MODE0_PIXELS> pens{};
+    for (int pixel = 0; pixel < GATE_MODE0_PIXELS; ++pixel)
+        for (int byte = 0; byte < GATE_BYTE_VALUES; ++byte) {
             const int bits = byte << pixel;
             pens[pixel][byte] = u8((bits >> 7 & 1) | (bits >> 2 & 2) | (bits >> 3 & 4) | (bits << 2 & 8));
         }
     return pens;
 }();
 inline constexpr auto gate_mode1 = [] {
-    std::array<std::array<u8, 256>, 4> pens{};
-    for (int pixel = 0; pixel < 4; ++pixel)
-        for (int byte = 0; byte < 256; ++byte) pens[pixel][byte] = gate_mode0[0][byte << pixel & 0xFF] & 3;
+    std::array<std::array<u8, GATE_BYTE_VALUES>, GATE_MODE1_PIXELS> pens{};
+    for (int pixel = 0; pixel < GATE_MODE1_PIXELS; ++pixel)
+        for (int byte = 0; byte < GATE_BYTE_VALUES; ++byte)
+            pens[pixel][byte] = gate_mode0[0][byte << pixel & 0xFF] & GATE_MODE1_PENS;
     return pens;
 }();
 

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int LOWER_ROM_SLOT = 0, REGISTERS_SLOT = 1, UPPER_ROM_SLOT = 3;
+constexpr int RMR2_PLACE_SHIFT = 3; // from RMR2's place to the slot of the lower ROM
 
 void map_reads(int slot, const u8* bank) {
     mmu_rom[slot] = ReadPage(bank, slot * BANK_SIZE);
@@ -69,7 +70,8 @@ Bank upper_rom() {
 void map_roms() {
     const int place = type_id < TYPE_PLUS ? 0 : plus_gate_mcr & RMR2_PLACE;
     const bool shows_registers = place == RMR2_SHOWS_REGISTERS;
-    if (lower_rom_enabled()) map_reads(shows_registers ? LOWER_ROM_SLOT : place >> 3, lower_rom().data());
+    if (lower_rom_enabled())
+        map_reads(shows_registers ? LOWER_ROM_SLOT : place >> RMR2_PLACE_SHIFT, lower_rom().data());
     if (upper_rom_enabled()) map_reads(UPPER_ROM_SLOT, upper_rom().data());
     if (shows_registers) map_reads_and_writes(REGISTERS_SLOT, plus_bank.data());
     mmu_bit[REGISTERS_SLOT] = shows_registers;
@@ -82,14 +84,19 @@ constexpr int ACTIVE_FLASH = CARD_LATCH_SIZE + CARD_FLASH, ACTIVE_SETUP = CARD_L
 constexpr int ACTIVE_ZONE0 = CARD_LATCH_SIZE + CARD_ZONE0, ACTIVE_ZONE1 = CARD_LATCH_SIZE + CARD_ZONE1;
 
 constexpr u8 FLASH_WRITABLE = 0x02, FLASH_FIRMWARE = 0x18;
+constexpr int FLASH_FIRMWARE_SHIFT = 3;
 constexpr u8 SETUP_ZONE0_OFF = 0x01, SETUP_ZONE0_HIGH = 0x04, SETUP_ZONE1_HIGH = 0x08;
 constexpr u8 SETUP_REPLACES_ROMS = 0x10;
 constexpr u8 ZONE_SLOT = 0x1F, ZONE_OFF = 0x20;
 
 constexpr int FIRST_WRITABLE_SLOT = 2, FIRST_FIRMWARE_SLOT = 28;
 
+// The processor's slots in which the zones may lie.
+constexpr int ZONE0_LOW_SLOT = 0, ZONE0_HIGH_SLOT = 2, ZONE1_LOW_SLOT = 1, ZONE1_HIGH_SLOT = 3;
+
 void map_card_as_roms() {
-    const int firmware = FIRST_FIRMWARE_SLOT + ((dandanator_cfg[ACTIVE_FLASH] & FLASH_FIRMWARE) >> 3);
+    const int firmware =
+        FIRST_FIRMWARE_SLOT + ((dandanator_cfg[ACTIVE_FLASH] & FLASH_FIRMWARE) >> FLASH_FIRMWARE_SHIFT);
     if (lower_rom_enabled()) map_reads(LOWER_ROM_SLOT, dandanator_slot(firmware));
     if (upper_rom_enabled()) map_reads(UPPER_ROM_SLOT, dandanator_slot(dandanator_cfg[ACTIVE_ZONE1]));
 }
@@ -99,20 +106,21 @@ void map_card_zones() {
     const u8 setup = dandanator_cfg[ACTIVE_SETUP];
     const u8 zone0 = dandanator_cfg[ACTIVE_ZONE0];
     const u8 zone1 = dandanator_cfg[ACTIVE_ZONE1];
-    if (!(zone1 & ZONE_OFF)) map_reads(setup & SETUP_ZONE1_HIGH ? 3 : 1, dandanator_slot(zone1));
+    if (!(zone1 & ZONE_OFF))
+        map_reads(setup & SETUP_ZONE1_HIGH ? ZONE1_HIGH_SLOT : ZONE1_LOW_SLOT, dandanator_slot(zone1));
     if (zone0 & ZONE_OFF) return;
 
     const bool writable = (dandanator_cfg[ACTIVE_FLASH] & FLASH_WRITABLE) &&
                           (zone0 & ZONE_SLOT) >= FIRST_WRITABLE_SLOT && dandanator_canwrite;
     if (setup & SETUP_ZONE0_HIGH) {
-        map_reads(2, dandanator_slot(zone0));
+        map_reads(ZONE0_HIGH_SLOT, dandanator_slot(zone0));
     } else if (setup & SETUP_ZONE0_OFF) {
         return;
     } else if (writable) {
-        map_reads_and_writes(0, dandanator_slot(zone0));
+        map_reads_and_writes(ZONE0_LOW_SLOT, dandanator_slot(zone0));
         dandanator_dirty = true;
     } else {
-        map_reads(0, dandanator_slot(zone0));
+        map_reads(ZONE0_LOW_SLOT, dandanator_slot(zone0));
     }
 }
 

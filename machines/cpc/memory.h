@@ -31,8 +31,10 @@ inline void ram_setcfg(int depth) {
 }
 
 // The bits of gate_ram that the two largest expansions take from the port's address.
+inline constexpr int RAM_DEPTH_1024K = 5;
+inline constexpr u8 RAM_EXTRA_1024K = 0x40, RAM_EXTRA_2048K = 0xC0;
 inline u8 ram_extra() {
-    return ram_depth < 5 ? 0 : ram_depth == 5 ? 0x40 : 0xC0;
+    return ram_depth < RAM_DEPTH_1024K ? 0 : ram_depth == RAM_DEPTH_1024K ? RAM_EXTRA_1024K : RAM_EXTRA_2048K;
 }
 
 inline int ram_dirty = RAM_BLOCK_KBYTES; // KB up to the end of the highest block selected so far

@@ -51,7 +51,8 @@ int horizontal_pull() {
     if (nearness <= 0) return nearness > -VIDEO_FRAME_W ? -STRONGEST : 0;
     const int error = hsync_match - HSYNC_FLYBACK;
     const int distance = std::abs(error);
-    const int pull = distance > 15 ? STRONGEST : distance > 5 ? 3 : distance > 0;
+    constexpr int FAR_AWAY = 15, NEARBY = 5, MIDDLE_PULL = 3;
+    const int pull = distance > FAR_AWAY ? STRONGEST : distance > NEARBY ? MIDDLE_PULL : distance > 0;
     return error < 0 ? pull : -pull;
 }
 

@@ -13,7 +13,9 @@ constexpr auto video_table = [] {
     std::array<Pixel, GATE_COLOURS> table{};
     for (int i = 0; i < GATE_COLOURS; ++i) {
         const int levels = GATE_COLOUR_LEVELS[i];
-        table[i] = LEVELS[levels >> 8] << 16 | LEVELS[levels >> 4 & 3] << 8 | LEVELS[levels & 3];
+        table[i] = LEVELS[levels >> GATE_RED_SHIFT] << 16 |
+                   LEVELS[levels >> GATE_GREEN_SHIFT & GATE_LEVEL_MASK] << 8 |
+                   LEVELS[levels & GATE_LEVEL_MASK];
     }
     return table;
 }();
@@ -22,8 +24,9 @@ constexpr Pixel PLUS_LEVELS[] = {0, 47, 72, 93, 112, 128, 144, 158, 172, 185, 19
 
 Pixel plus_pixel(int entry) {
     const int colour = plus_colour(entry);
-    return video_xlat_rgb(PLUS_LEVELS[colour >> 4 & 15] << 16 | PLUS_LEVELS[colour >> 8] << 8 |
-                          PLUS_LEVELS[colour & 15]);
+    return video_xlat_rgb(PLUS_LEVELS[colour >> PLUS_RED_SHIFT & PLUS_LEVEL_MASK] << 16 |
+                          PLUS_LEVELS[colour >> PLUS_GREEN_SHIFT] << 8 |
+                          PLUS_LEVELS[colour & PLUS_LEVEL_MASK]);
 }
 
 void start_change(int entry, Pixel colour) {

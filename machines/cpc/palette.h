@@ -9,18 +9,22 @@
 // The Gate Array's 32 colour numbers, five of them repeats. Each is three digits: the level of red,
 // green and blue, from off to full.
 inline constexpr int GATE_COLOURS = 32, GATE_BLACK = 20;
+inline constexpr int GATE_RED_SHIFT = 8, GATE_GREEN_SHIFT = 4, GATE_LEVEL_MASK = 3;
 inline constexpr std::array<u16, GATE_COLOURS> GATE_COLOUR_LEVELS{
     0x111, 0x111, 0x021, 0x221, 0x001, 0x201, 0x011, 0x211, 0x201, 0x221, 0x220,
     0x222, 0x200, 0x202, 0x210, 0x212, 0x001, 0x021, 0x020, 0x022, 0x000, 0x002,
     0x010, 0x012, 0x101, 0x121, 0x120, 0x122, 0x100, 0x102, 0x110, 0x112};
 
 // The same as the Plus makes them: four bits each of green, red and blue.
+inline constexpr int PLUS_GREEN_SHIFT = 8, PLUS_RED_SHIFT = 4, PLUS_LEVEL_MASK = 0x0F;
 inline constexpr auto video_asic_table = [] {
     constexpr int NIBBLES[] = {0, 6, 15};
     std::array<u16, GATE_COLOURS> table{};
     for (int i = 0; i < GATE_COLOURS; ++i) {
         const int levels = GATE_COLOUR_LEVELS[i];
-        table[i] = u16(NIBBLES[levels >> 4 & 3] << 8 | NIBBLES[levels >> 8] << 4 | NIBBLES[levels & 3]);
+        table[i] =
+            u16(NIBBLES[levels >> GATE_GREEN_SHIFT & GATE_LEVEL_MASK] << PLUS_GREEN_SHIFT |
+                NIBBLES[levels >> GATE_RED_SHIFT] << PLUS_RED_SHIFT | NIBBLES[levels & GATE_LEVEL_MASK]);
     }
     return table;
 }();

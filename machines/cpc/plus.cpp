@@ -27,7 +27,7 @@ void attribute_send(int offset, u8 value) {
     const int field = offset % SPRITE_ATTRIBUTES_SIZE;
     if (field >= SPRITE_ZOOM)
         std::fill_n(&plus_bank[offset - field + SPRITE_ZOOM], SPRITE_ATTRIBUTES_SIZE - SPRITE_ZOOM,
-                    value & 15);
+                    value & SPRITE_ZOOM_BITS);
     else if (field == SPRITE_X + 1)
         plus_bank[offset] = plus_sprite_x_high(value);
     else if (field == SPRITE_Y + 1)
@@ -37,8 +37,8 @@ void attribute_send(int offset, u8 value) {
 }
 
 void colour_send(int offset, u8 value) {
-    plus_bank[offset] = offset & 1 ? value & 15 : value;
-    video_clut_follow_plus((offset - PLUS_BANK_COLOURS) / 2);
+    plus_bank[offset] = offset & 1 ? value & PLUS_COLOUR_HIGH_BITS : value;
+    video_clut_follow_plus((offset - PLUS_BANK_COLOURS) / PLUS_COLOUR_SIZE);
     if (!plus_scrolled_far()) video_clut_apply();
 }
 
@@ -90,10 +90,10 @@ void plus_gate_watch(u8 value) {
 void z80_trap(u16 address, u8 value) {
     const int offset = address % BANK_SIZE;
     if (within(offset, PLUS_BANK_SPRITES, PLUS_SPRITES * SPRITE_PIXELS_SIZE))
-        plus_bank[offset] = value & 15;
+        plus_bank[offset] = value & SPRITE_PEN_BITS;
     else if (within(offset, PLUS_BANK_ATTRIBUTES, PLUS_SPRITES * SPRITE_ATTRIBUTES_SIZE))
         attribute_send(offset, value);
-    else if (within(offset, PLUS_BANK_COLOURS, PLUS_COLOURS * 2))
+    else if (within(offset, PLUS_BANK_COLOURS, PLUS_COLOURS * PLUS_COLOUR_SIZE))
         colour_send(offset, value);
     else if (offset >= PLUS_BANK_PRI && offset <= PLUS_BANK_IVR)
         raster_control_send(offset, value);

@@ -18,8 +18,12 @@ inline constexpr int PLUS_SPRITES = 16, SPRITE_SIDE = 16;
 inline constexpr int PLUS_BANK_SPRITES = 0x0000, SPRITE_PIXELS_SIZE = SPRITE_SIDE * SPRITE_SIDE;
 inline constexpr int PLUS_BANK_ATTRIBUTES = 0x2000, SPRITE_ATTRIBUTES_SIZE = 8;
 inline constexpr int SPRITE_X = 0, SPRITE_Y = 2, SPRITE_ZOOM = 4;
+inline constexpr u8 SPRITE_PEN_BITS = 0x0F, SPRITE_ZOOM_BITS = 0x0F; // the rest of the byte is not kept
 
 inline constexpr int PLUS_BANK_COLOURS = 0x2400, PLUS_COLOURS = 32; // a word each
+inline constexpr int PLUS_COLOUR_SIZE = 2;
+inline constexpr u16 PLUS_COLOUR_BITS = 0x0FFF;
+inline constexpr u8 PLUS_COLOUR_HIGH_BITS = 0x0F; // green, in the second byte
 
 inline constexpr int PLUS_BANK_PRI = 0x2800;  // the scan line of the raster interrupt, or 0
 inline constexpr int PLUS_BANK_SSSL = 0x2801; // the scan line of the split, or 0
@@ -43,38 +47,42 @@ inline int plus_raster_line() {
 
 // Four bits each of green, red and blue.
 inline u16 plus_colour(int entry) {
-    return mgetii(plus_bank, PLUS_BANK_COLOURS + 2 * entry) & 0xFFF;
+    return mgetii(plus_bank, PLUS_BANK_COLOURS + PLUS_COLOUR_SIZE * entry) & PLUS_COLOUR_BITS;
 }
 inline void plus_colour_set(int entry, u16 colour) {
-    mputii(plus_bank, PLUS_BANK_COLOURS + 2 * entry, colour);
+    mputii(plus_bank, PLUS_BANK_COLOURS + PLUS_COLOUR_SIZE * entry, colour);
 }
 
 // The pen of one of a sprite's pixels. The page may hold any byte, since the stack can be put there.
 inline int plus_sprite_pen(int sprite, int row, int column) {
-    return plus_bank[PLUS_BANK_SPRITES + sprite * SPRITE_PIXELS_SIZE + row * SPRITE_SIDE + column] & 15;
+    return plus_bank[PLUS_BANK_SPRITES + sprite * SPRITE_PIXELS_SIZE + row * SPRITE_SIDE + column] &
+           SPRITE_PEN_BITS;
 }
 
 // What the high bytes of a position keep of a value. X has ten bits, of which the top quarter counts as
 // negative, and Y has nine.
+inline constexpr u8 SPRITE_X_HIGH_BITS = 0x03, SPRITE_Y_HIGH_BITS = 0x01, SPRITE_NEGATIVE_HIGH = 0xFF;
 constexpr u8 plus_sprite_x_high(u8 value) {
-    return (value & 3) == 3 ? 0xFF : value & 3;
+    return (value & SPRITE_X_HIGH_BITS) == SPRITE_X_HIGH_BITS ? SPRITE_NEGATIVE_HIGH
+                                                              : value & SPRITE_X_HIGH_BITS;
 }
 constexpr u8 plus_sprite_y_high(u8 value) {
-    return value & 1 ? 0xFF : 0;
+    return value & SPRITE_Y_HIGH_BITS ? SPRITE_NEGATIVE_HIGH : 0;
 }
 
 struct SpriteAttributes {
     i16 x, y;
     u8 zoom; // two bits each for the width and the height: hidden, single, double or quadruple
 
-    int zoom_x() const { return zoom >> 2; }
-    int zoom_y() const { return zoom & 3; }
+    static constexpr int ZOOM_X_SHIFT = 2, ZOOM_Y_BITS = 3;
+    int zoom_x() const { return zoom >> ZOOM_X_SHIFT; }
+    int zoom_y() const { return zoom & ZOOM_Y_BITS; }
     bool visible() const { return zoom_x() && zoom_y(); }
 };
 inline SpriteAttributes plus_sprite(int sprite) {
     const int first = PLUS_BANK_ATTRIBUTES + sprite * SPRITE_ATTRIBUTES_SIZE;
     return {i16(mgetii(plus_bank, first + SPRITE_X)), i16(mgetii(plus_bank, first + SPRITE_Y)),
-            u8(plus_bank[first + SPRITE_ZOOM] & 15)};
+            u8(plus_bank[first + SPRITE_ZOOM] & SPRITE_ZOOM_BITS)};
 }
 
 void plus_reset();

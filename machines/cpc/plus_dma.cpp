@@ -34,8 +34,9 @@ bool fetch(int channel) {
     if (!(plus_bank[PLUS_BANK_DCSR] >> channel & 1) || pauses(channel)) return false;
     const ByteSpan registers = plus_dma_registers(channel);
     const u16 address = mgetii(registers, DMA_ADDRESS);
+    constexpr int INSTRUCTION_SIZE = 2; // a word, at an even address
     plus_dma_cache[channel] = mgetii(mem_ram, address & ~1);
-    mputii(registers, DMA_ADDRESS, address + 2);
+    mputii(registers, DMA_ADDRESS, address + INSTRUCTION_SIZE);
     return true;
 }
 

@@ -22,7 +22,8 @@ void shift_beam(int pixels) {
 void draw_sprite(int sprite) {
     const SpriteAttributes attributes = plus_sprite(sprite);
     if (!attributes.visible()) return;
-    const int row = ((crtc_line - attributes.y) & 511) >> (attributes.zoom_y() - 1);
+    constexpr int LINE_MASK = 511; // Y has nine bits, and so wraps round
+    const int row = ((crtc_line - attributes.y) & LINE_MASK) >> (attributes.zoom_y() - 1);
     if (row >= SPRITE_SIDE) return;
 
     const int shift = attributes.zoom_x() - 1;

@@ -30,6 +30,8 @@ constexpr u8 PRINTER_PORT_HIGH = 0xEF, PRINTER_STROBE = 0x80;
 constexpr u16 IDENTITY_PORT = 0xFEFE;
 constexpr u8 IDENTITY = 0xAB;
 
+constexpr u8 NOBODY_ANSWERS = 0xFF; // the lines float high
+
 enum PlaycityPort {
     PLAYCITY_CLOCK = 0xF880,
     PLAYCITY_TIMER = 0xF881,
@@ -131,7 +133,7 @@ void z80_send(u16 port, u8 value) {
 u8 z80_recv(u16 port) {
     z80_loss = 0;
     if (port == IDENTITY_PORT) return IDENTITY;
-    u8 value = 0xFF;
+    u8 value = NOBODY_ANSWERS;
     if (selects(port, SELECT_CRTC) && (port & CRTC_READS))
         value &= port & CRTC_DATA ? crtc_table_recv() : crtc_table_info();
     if (selects(port, SELECT_PPI)) value &= pio_recv(port);

@@ -16,9 +16,14 @@
 namespace {
 
 enum Register { PORT_A, PORT_B, PORT_C, CONTROL };
+constexpr int REGISTER_SHIFT = 8, REGISTER_MASK = 3; // A8 and A9 choose the register
+
+constexpr u8 NOBODY_ANSWERS = 0xFF;
 
 constexpr u8 CONTROL_C_LOW_INPUT = 0x01, CONTROL_B_INPUT = 0x02, CONTROL_A_INPUT = 0x10;
 constexpr u8 CONTROL_SETS_MODE = 0x80; // otherwise it sets or clears a bit of port C
+constexpr int CONTROL_BIT_SHIFT = 1, CONTROL_BIT_MASK = 7;
+constexpr u8 CONTROL_BIT_SET = 0x01;
 
 // The links say Amstrad and 50 Hz.
 constexpr u8 PORT_B_VSYNC = 0x01, PORT_B_LINKS = 0x1E, PORT_B_PRINTER_BUSY = 0x40, PORT_B_TAPE_INPUT = 0x80;
@@ -26,9 +31,10 @@ constexpr u8 PORT_B_VSYNC = 0x01, PORT_B_LINKS = 0x1E, PORT_B_PRINTER_BUSY = 0x4
 // ---- The sound chip, whose bus the top two bits of port C control
 
 enum PsgFunction { PSG_INACTIVE, PSG_READ, PSG_WRITE, PSG_SELECT };
+constexpr int PORT_C_PSG_SHIFT = 6;
 
 int psg_function() {
-    return pio_port_c >> 6;
+    return pio_port_c >> PORT_C_PSG_SHIFT;
 }
 
 // The keyboard is wired to the chip's own port, and a pressed key reads as 0.
@@ -68,7 +74,7 @@ void mode_send(u8 value) {
     if (!plus_fitted()) {
         pio_port_a = pio_port_b = pio_port_c = 0;
     } else if (value & CONTROL_A_INPUT) {
-        pio_port_a = 0xFF;
+        pio_port_a = NOBODY_ANSWERS;
         if (psg_function() == PSG_SELECT) psg_index = pio_port_a;
     }
 }
@@ -77,8 +83,8 @@ void control_send(u8 value) {
     if (value & CONTROL_SETS_MODE) {
         mode_send(value);
     } else {
-        const int bit = value >> 1 & 7;
-        pio_port_c = (pio_port_c & ~(1 << bit)) | (value & 1) << bit;
+        const int bit = value >> CONTROL_BIT_SHIFT & CONTROL_BIT_MASK;
+        pio_port_c = (pio_port_c & ~(1 << bit)) | (value & CONTROL_BIT_SET) << bit;
         if (psg_function() == PSG_READ) pio_port_a = keyboard_row();
     }
     pio_tape_output_update();
@@ -134,7 +140,7 @@ void pio_reset() {
 
 void pio_send(u16 port, u8 value) {
     wait_for_dma();
-    switch (port >> 8 & 3) {
+    switch (port >> REGISTER_SHIFT & REGISTER_MASK) {
     case PORT_A: port_a_send(value); break;
     case PORT_B: pio_port_b = value; break;
     case PORT_C: port_c_send(value); break;
@@ -143,11 +149,11 @@ void pio_send(u16 port, u8 value) {
 }
 
 u8 pio_recv(u16 port) {
-    switch (port >> 8 & 3) {
+    switch (port >> REGISTER_SHIFT & REGISTER_MASK) {
     case PORT_A: return port_a_recv();
     case PORT_B: return port_b_recv();
     case PORT_C: return pio_control & CONTROL_C_LOW_INPUT ? pio_port_c | PORT_C_KEYBOARD_ROW : pio_port_c;
-    default: return 0xFF;
+    default: return NOBODY_ANSWERS;
     }
 }
 

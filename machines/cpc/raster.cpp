@@ -29,14 +29,15 @@ int irq_steps = 0; // microseconds until the interrupt timer counts a line, 0 wh
 
 // For each byte of mode 2, all bits set in the pixels of pen 1.
 constexpr auto MODE2_MASKS = [] {
-    std::array<std::array<Pixel, PIXELS_PER_BYTE>, 256> masks{};
-    for (int byte = 0; byte < 256; ++byte)
-        for (int x = 0; x < PIXELS_PER_BYTE; ++x) masks[byte][x] = byte << x & 0x80 ? ~Pixel{0} : 0;
+    constexpr int LEFTMOST_PIXEL = 0x80;
+    std::array<std::array<Pixel, PIXELS_PER_BYTE>, GATE_BYTE_VALUES> masks{};
+    for (int byte = 0; byte < GATE_BYTE_VALUES; ++byte)
+        for (int x = 0; x < PIXELS_PER_BYTE; ++x) masks[byte][x] = byte << x & LEFTMOST_PIXEL ? ~Pixel{0} : 0;
     return masks;
 }();
 
 template <int PIXELS>
-void paint_pens(Pixel* __restrict target, ByteView bytes, const std::array<u8, 256>* pens) {
+void paint_pens(Pixel* __restrict target, ByteView bytes, const std::array<u8, GATE_BYTE_VALUES>* pens) {
     constexpr int WIDTH = PIXELS_PER_BYTE / PIXELS;
     for (const u8 byte : bytes)
         for (int pixel = 0; pixel < PIXELS; ++pixel)
@@ -58,10 +59,10 @@ void paint_plain(Pixel* target, int bytes, Pixel colour) {
 void paint(Pixel* target, int address, int count) {
     const ByteView bytes(&mem_ram[address], count);
     switch (gate_status) {
-    case 0: paint_pens<2>(target, bytes, gate_mode0.data()); break;
-    case 1: paint_pens<4>(target, bytes, gate_mode1.data()); break;
+    case 0: paint_pens<GATE_MODE0_PIXELS>(target, bytes, gate_mode0.data()); break;
+    case 1: paint_pens<GATE_MODE1_PIXELS>(target, bytes, gate_mode1.data()); break;
     case 2: paint_mode2(target, bytes); break;
-    case 3: paint_pens<2>(target, bytes, gate_mode1.data()); break;
+    case 3: paint_pens<GATE_MODE3_PIXELS>(target, bytes, gate_mode1.data()); break;
     default:
         paint_plain(target, count,
                     gate_status & GATE_BLANKING ? video_xlat[GATE_BLACK] : video_clut[GATE_BORDER]);

@@ -28,11 +28,15 @@ inline int hsync_limit = VIDEO_FRAME_W, vsync_limit = VIDEO_FRAME_H;
 // Setting: the vertical hold is wide, and accepts shorter and longer frames.
 inline bool crtc_hold = false;
 
+// The shortest and the longest frame that it accepts, in rows.
+inline constexpr int VSYNC_MIN_ROWS = 592, VSYNC_MAX_ROWS = 704;
+inline constexpr int VSYNC_MIN_ROWS_HELD = 560, VSYNC_MAX_ROWS_HELD = 784;
+
 inline int video_vsync_min() {
-    return crtc_hold ? 560 : 592;
+    return crtc_hold ? VSYNC_MIN_ROWS_HELD : VSYNC_MIN_ROWS;
 }
 inline int video_vsync_max() {
-    return crtc_hold ? 784 : 704;
+    return crtc_hold ? VSYNC_MAX_ROWS_HELD : VSYNC_MAX_ROWS;
 }
 
 // The beam's way along the scanline since it flew back, which it does on reaching the last.

@@ -64,6 +64,7 @@ constexpr PlainByte PLAIN_BYTES[] = {
 
 // The bits of CRTC_FLAGS. Only the two syncs are read back, since the counters tell the others.
 constexpr u8 FLAG_VSYNC = 0x01, FLAG_HSYNC = 0x02;
+constexpr int FLAG_BITS = 8; // one byte of them
 constexpr u32 FLAG_SOURCES[] = {CRTC_VSYNC,       CRTC_HSYNC,    CRTC_H_BORDER,    CRTC_V_BORDER,
                                 CRTC_LAST_COLUMN, CRTC_LAST_ROW, CRTC_LAST_RASTER, CRTC_ODD_FIELD};
 
@@ -71,12 +72,13 @@ constexpr u8 MCR_BITS = MCR_MODE | MCR_LOWER_ROM_OFF | MCR_UPPER_ROM_OFF;
 constexpr u8 COMMAND_BIT = 0x80; // stored set in both control bytes, as a program would send them
 constexpr u8 PLAYCITY_ON = 0xF0; // plus the card's clock setting
 constexpr u8 MACHINE_6128_PLUS = 4, MACHINE_464_PLUS = 5;
+constexpr u8 CRTC_TYPE_BITS = 0x07;
 
 void save_version_3(SnapHeader& header) {
     header[DISC_MOTOR] = disc_motor;
     std::ranges::copy(disc_track, &header[DISC_CYLINDERS]);
     header[CRTC_TYPE] = crtc_type;
-    for (int bit = 0; bit < 8; ++bit)
+    for (int bit = 0; bit < FLAG_BITS; ++bit)
         if (crtc_status & FLAG_SOURCES[bit]) header[CRTC_FLAGS] |= 1 << bit;
     header[CRTC_IS_ADJUSTING] = (crtc_status & CRTC_ADJUSTING) != 0;
     header[VSYNC_DELAY] = irq_delay;
@@ -103,7 +105,7 @@ void load_crtc_status(const SnapHeader& header) {
 void load_version_3(const SnapHeader& header) {
     disc_motor = header[DISC_MOTOR];
     std::copy_n(&header[DISC_CYLINDERS], disc_track.size(), disc_track.begin());
-    crtc_type = u8(std::min(header[CRTC_TYPE] & 7, CRTC_TYPES - 1));
+    crtc_type = u8(std::min(header[CRTC_TYPE] & CRTC_TYPE_BITS, CRTC_TYPES - 1));
     load_crtc_status(header);
 
     const bool in_vsync = crtc_status & CRTC_VSYNC;

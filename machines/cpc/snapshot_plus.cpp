@@ -16,7 +16,7 @@ struct Stretch {
 };
 constexpr Stretch STRETCHES[] = {
     {0x800, PLUS_BANK_ATTRIBUTES, PLUS_SPRITES* SPRITE_ATTRIBUTES_SIZE},
-    {0x880, PLUS_BANK_COLOURS, PLUS_COLOURS * 2},
+    {0x880, PLUS_BANK_COLOURS, PLUS_COLOURS* PLUS_COLOUR_SIZE},
     {0x8C0, PLUS_BANK_PRI, PLUS_BANK_IVR + 1 - PLUS_BANK_PRI},
     {0x8D0, PLUS_BANK_DMA, PLUS_BANK_DCSR + 1 - PLUS_BANK_DMA},
 };
@@ -41,7 +41,7 @@ void trim_registers() {
             PLUS_BANK_ATTRIBUTES + sprite * SPRITE_ATTRIBUTES_SIZE, SPRITE_ATTRIBUTES_SIZE);
         attributes[SPRITE_X + 1] = plus_sprite_x_high(attributes[SPRITE_X + 1]);
         attributes[SPRITE_Y + 1] = plus_sprite_y_high(attributes[SPRITE_Y + 1]);
-        attributes[SPRITE_ZOOM] &= 15;
+        attributes[SPRITE_ZOOM] &= SPRITE_ZOOM_BITS;
         std::ranges::fill(attributes.subspan(SPRITE_ZOOM + 1), 0);
     }
     for (int entry = 0; entry < PLUS_COLOURS; ++entry) plus_colour_set(entry, plus_colour(entry));

@@ -6,7 +6,8 @@
 
 #include "framework/helpers/types.h"
 
-using SnapPlusChunk = std::array<u8, 2296>;
+inline constexpr std::size_t SNAP_PLUS_SIZE = 2296;
+using SnapPlusChunk = std::array<u8, SNAP_PLUS_SIZE>;
 inline constexpr std::size_t SNAP_PLUS_LONGEST = 2303; // a longer chunk has some other layout
 
 SnapPlusChunk snap_save_plus();

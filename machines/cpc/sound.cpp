@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int DAC_SWING_BITS = 7; // a signed sample strays up to 128 from silence
+
 // The processor does not know the printer port for a sound port, so the sound so far is rendered here.
 void dac_set(int level) {
     if (level == dac_voice) return;
@@ -15,7 +17,7 @@ void dac_set(int level) {
 } // namespace
 
 void dac_send(u8 sample) {
-    dac_set(i8(sample) * PSG_FULL_SCALE >> 7);
+    dac_set(i8(sample) * PSG_FULL_SCALE >> DAC_SWING_BITS);
     dac_delay = false;
 }
 

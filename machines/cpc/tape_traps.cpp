@@ -8,7 +8,13 @@
 namespace {
 
 constexpr u8 BITS_IN_A_BYTE = 8;
-constexpr int STACKED_BIT_COUNT = 3; // B, behind the return address
+constexpr int STACKED_BIT_COUNT = 3;               // B, behind the return address
+constexpr int PUSHED_BITS = 2, PUSHED_COUNTER = 3; // C and B, where a loader that pushes BC keeps them
+
+// A loader that shifts its byte in from the left starts it as 0x01: the mark falls out with the eighth bit.
+constexpr u8 FIRST_BIT_LEFT = 0x01;
+
+constexpr int LD_C_LENGTH = 2, RETURN_ADDRESS_SIZE = 2;
 
 // RAM, even where the processor reads a ROM.
 u8& ram_at(int address) {
@@ -33,8 +39,9 @@ void z80_tape_fastload_ccitt(u8 seven_bits) {
     constexpr int CRC_464 = 0xB8D3, CRC_LATER = 0xB1EB;
     const int address = type_id == TYPE_464 ? CRC_464 : CRC_LATER;
     u16 crc = u16(ram_at(address) | ram_at(address + 1) << 8);
-    for (int bit = 6; bit >= 0; --bit)
-        crc = u16(crc << 1 ^ ((crc >> 15 ^ seven_bits >> bit) & 1 ? POLYNOMIAL : 0));
+    constexpr int FIRST_BIT = 6, CRC_TOP_BIT = 15;
+    for (int bit = FIRST_BIT; bit >= 0; --bit)
+        crc = u16(crc << 1 ^ ((crc >> CRC_TOP_BIT ^ seven_bits >> bit) & 1 ? POLYNOMIAL : 0));
     ram_at(address) = z80_low(crc);
     ram_at(address + 1) = z80_high(crc);
 }
@@ -45,7 +52,7 @@ bool at_first_bit(const LoaderFeed& feed) {
     case FeedStyle::CARRY_IS_MARK: return z80_f() & Z80_FLAG_C;
     case FeedStyle::COUNTED: return z80_e() == BITS_IN_A_BYTE;
     case FeedStyle::COUNTED_STACKED: return z80_peek(u16(z80_sp + STACKED_BIT_COUNT)) == BITS_IN_A_BYTE;
-    default: return feed.bits.value() == 0x01;
+    default: return feed.bits.value() == FIRST_BIT_LEFT;
     }
 }
 
@@ -54,8 +61,8 @@ void feed_byte(const TapeLoader& loader, int byte_loop, int level) {
     constexpr u8 MARKER = 0x80;
     const LoaderFeed& feed = loader.feed;
     const bool pushed = byte_loop == BYTE_LOOP_PUSHING;
-    u8& bits = pushed ? ram_at(z80_sp + 2) : feed.bits.value();
-    u8& counter = pushed ? ram_at(z80_sp + 3) : loader.counter.value();
+    u8& bits = pushed ? ram_at(z80_sp + PUSHED_BITS) : feed.bits.value();
+    u8& counter = pushed ? ram_at(z80_sp + PUSHED_COUNTER) : loader.counter.value();
     z80_tape_feed(level, feed.cost ? feed.cost : loader.cost, bits, counter);
     counter &= feed.long_count;
 
@@ -68,8 +75,8 @@ void feed_byte(const TapeLoader& loader, int byte_loop, int level) {
         ram_at(z80_sp + STACKED_BIT_COUNT) = 1;
     } else if (feed.style == FeedStyle::CARRY_IS_MARK) {
         // Return past the LD C,1 that would wipe out the bits.
-        z80_pc = u16(z80_tape_spystack(0) + 2);
-        z80_sp += 2;
+        z80_pc = u16(z80_tape_spystack(0) + LD_C_LENGTH);
+        z80_sp += RETURN_ADDRESS_SIZE;
     }
 }
 

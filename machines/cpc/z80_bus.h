@@ -17,10 +17,15 @@ inline void bus_resume(Slice&) {}
 
 // ---- Cycles
 
+// The lengths of a memory read or write and of a port's cycle, in T-states.
+inline constexpr int CPC_MEMORY_T_STATES = 3, CPC_PORT_T_STATES = 4;
+
 // The acknowledge has two wait states of its own, which fit into that much slack.
+inline constexpr int CPC_ACKNOWLEDGE_WAITS = 2;
+
 inline void leave_slack(Slice& slice, int slack) {
-    const bool late = slack < 2;
-    if (late != (slice.slack < 2)) z80_ack = late;
+    const bool late = slack < CPC_ACKNOWLEDGE_WAITS;
+    if (late != (slice.slack < CPC_ACKNOWLEDGE_WAITS)) z80_ack = late;
     slice.slack = slack;
 }
 
@@ -36,7 +41,7 @@ inline void bus_fetch_cycle(Slice& slice, u16) {
 }
 
 inline void bus_read_cycle(Slice& slice, u16) {
-    aligned_cycle(slice, 3);
+    aligned_cycle(slice, CPC_MEMORY_T_STATES);
 }
 
 template <int T_STATES>
@@ -57,7 +62,7 @@ inline u8 bus_read(Slice& slice, u16 address) {
 
 template <Store KIND>
 void bus_write(Slice& slice, u16 address, u8 value) {
-    aligned_cycle(slice, 3);
+    aligned_cycle(slice, CPC_MEMORY_T_STATES);
     if (KIND != Store::RETURN && mmu_bit[address >> Z80_PAGE_BITS]) [[unlikely]] {
         // The stores of EX (SP),HL are seen in its last two microseconds.
         synchronise(slice, KIND == Store::EXCHANGE ? 1 : 0);
@@ -72,7 +77,7 @@ template <Port KIND>
 void bus_begin_port(Slice& slice, u16) {
     constexpr bool EARLY = KIND == Port::IMMEDIATE || KIND == Port::OUT_C;
     if constexpr (KIND == Port::OUT_C || KIND == Port::IN_C) ++slice.clock; // they miss their turn
-    aligned_cycle(slice, 4);
+    aligned_cycle(slice, CPC_PORT_T_STATES);
     synchronise(slice, EARLY ? -1 : KIND == Port::BLOCK_IN ? 1 : 0);
 }
 
@@ -91,7 +96,7 @@ inline void bus_repeat_output(Slice& slice) {
 }
 
 inline void bus_acknowledge_cycle(Slice& slice) {
-    slice.clock += 2 + z80_ack;
+    slice.clock += CPC_ACKNOWLEDGE_WAITS + z80_ack;
     slice.slack = 0;
 }
 
@@ -159,9 +164,10 @@ void bus_notice(Slice& slice, [[maybe_unused]] u16 detail) {
         z80_low(z80_iff) = z80_high(z80_iff);
     } else if constexpr (EVENT == Event::LONE_PREFIX) {
         // A command that began with this prefix would end four bytes further on.
+        constexpr int COMMAND_LENGTH = 4;
         if (detail != Z80_PREFIX_IY) return;
         dandanator_trap = dandanator_temp;
-        dandanator_temp = slice.pc + 4;
+        dandanator_temp = slice.pc + COMMAND_LENGTH;
     } else if constexpr (EVENT == Event::STORED_INDEXED) {
         if (slice.pc == dandanator_trap && card_listens()) [[unlikely]]
             call_hook<card_command>(slice, detail);

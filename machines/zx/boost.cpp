@@ -20,6 +20,15 @@ constexpr Shortcut MEMORY_TEST_128K = {0x00D1, 0x00ED};
 constexpr Shortcut MEMORY_TEST_PLUS3 = {0x0119, 0x0129};
 constexpr Shortcut DRIVE_DELAY_PLUS3 = {0x2140, 0x214D};
 
+// The slot of the firmware that runs the memory test: the 128K's editor sits where the others keep 1FFD's ROM
+// bit.
+constexpr int START_UP_SLOT_128K = 2, START_UP_SLOT_PLUS3 = 0;
+
+// What the 48K BASIC leaves after its memory test: the interrupt page, and in HL the first address past the
+// RAM.
+constexpr u8 BASIC_INTERRUPT_PAGE = 0x3F;
+constexpr u16 RAM_END_16K = 0x8000, RAM_END_48K = 0x0000;
+
 bool code_is(u16 address, std::initializer_list<u8> code) {
     for (const u8 byte : code)
         if (z80_peek(address++) != byte) return false;
@@ -64,8 +73,8 @@ void boost_border_written() {
     if (z80_pc != MEMORY_TEST_48K.from || !power_boost || !code_is(z80_pc, {0x3E, 0x3F, 0xED, 0x47})) return;
     if (z80_high(z80_bc) == FROM_NEW) return;
     for (int address = BANK_SIZE; address < Z80_PAGES * BANK_SIZE; ++address) z80_poke(u16(address), 0);
-    z80_high(z80_ir) = 0x3F;
-    z80_hl = ula_is_16k() ? 0x8000 : 0x0000;
+    z80_high(z80_ir) = BASIC_INTERRUPT_PAGE;
+    z80_hl = ula_is_16k() ? RAM_END_16K : RAM_END_48K;
     z80_pc = MEMORY_TEST_48K.to;
 }
 
@@ -76,7 +85,7 @@ u8 boost_paging_written(u8 value) {
     if (value != RAM_BANKS - 1 || z80_pc != test.from) return value;
 
     snap_done = false; // the machine has restarted itself
-    if (!power_boost || !mmu_shows_rom(plus3 ? 0 : 2)) return value;
+    if (!power_boost || !mmu_shows_rom(plus3 ? START_UP_SLOT_PLUS3 : START_UP_SLOT_128K)) return value;
     mem_ram.fill(0);
     z80_pc = test.to;
     return 0;

@@ -66,8 +66,12 @@ u8 debug_pook(bool, u16 address) {
 
 // ---- The graphics view
 
+// The whole of the processor's 64 KB, and each byte drawn as its eight pixels.
+constexpr int ADDRESS_MASK = 0xFFFF;
+constexpr int GRAFX_BYTE_W = 8;
+
 int grafx_mask() {
-    return 0xFFFF;
+    return ADDRESS_MASK;
 }
 
 u8 grafx_peek(int address) {
@@ -79,7 +83,7 @@ void grafx_poke(int address, u8 value) {
 }
 
 int grafx_size(int count) {
-    return count * 8;
+    return count * GRAFX_BYTE_W;
 }
 
 int grafx_show(Pixel* pixels, int stride, int count, int address, int mode) {

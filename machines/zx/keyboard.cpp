@@ -24,12 +24,15 @@ enum Key : u8 {
 };
 // clang-format on
 
+// A key code is its row, then the number of its bit in three bits.
+constexpr int KEY_BIT_BITS = 3, KEY_BIT_MASK = 7;
+
 constexpr int row_of(Key key) {
-    return key >> 3;
+    return key >> KEY_BIT_BITS;
 }
 
 constexpr u8 bit_of(Key key) {
-    return u8(1 << (key & 7));
+    return u8(1 << (key & KEY_BIT_MASK));
 }
 
 // Some of the host's keys stand for a key and a shift. They have the rows after the real ones.
@@ -46,7 +49,7 @@ constexpr ShiftedRow SHIFTED_ROWS[] = {
 consteval u8 shifted(Key shift, Key key) {
     int index = 0;
     while (SHIFTED_ROWS[index].shift != shift || SHIFTED_ROWS[index].row != row_of(key)) ++index;
-    return kbd_code(FIRST_SHIFTED_ROW + index, key & 7);
+    return kbd_code(FIRST_SHIFTED_ROW + index, key & KEY_BIT_MASK);
 }
 
 // clang-format off
@@ -81,11 +84,12 @@ constexpr KeyBinding OTHER_KEYS[] = {
 constexpr auto KEYS = kbd_with_letters_and_digits<Key>(OTHER_KEYS);
 
 // Up, down, left and right; all four buttons fire.
-constexpr std::array<u8, 8> joystick(Key up, Key down, Key left, Key right, Key fire) {
+constexpr int JOYSTICK_INPUTS = 8;
+constexpr std::array<u8, JOYSTICK_INPUTS> joystick(Key up, Key down, Key left, Key right, Key fire) {
     return {up, down, left, right, fire, fire, fire, fire};
 }
 
-constexpr std::array<u8, 8> joy1_types[JOYSTICK_TYPES] = {
+constexpr std::array<u8, JOYSTICK_INPUTS> joy1_types[JOYSTICK_TYPES] = {
     joystick(KEMPSTON_UP, KEMPSTON_DOWN, KEMPSTON_LEFT, KEMPSTON_RIGHT, KEMPSTON_FIRE),
     joystick(KEY_9, KEY_8, KEY_6, KEY_7, KEY_0),
     joystick(KEY_4, KEY_3, KEY_1, KEY_2, KEY_5),

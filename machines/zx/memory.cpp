@@ -12,19 +12,32 @@ namespace {
 using Layout = std::array<int, Z80_PAGES>;
 constexpr int NO_RAM = -1;
 
-// What a 16K reads above its RAM.
+// The bank that every model shows at 0x8000 in its ordinary layout.
+constexpr int BANK_AT_8000 = 2;
+
+// From the +3 on, the banks 4 to 7 share their chips with the screen; before it, the odd banks do.
+constexpr int FIRST_CONTENDED_BANK_PLUS3 = 4;
+
+// The two bits of 1FFD above PLUS3_SPECIAL choose one of the special layouts.
+constexpr int SPECIAL_LAYOUT_SHIFT = 1, SPECIAL_LAYOUT_MASK = 3;
+
+// The ROM slot's number: its high bit from 1FFD, its low bit from 7FFD.
+constexpr int ROM_SLOT_HIGH = 2, ROM_SLOT_LOW = 1;
+
+// What a 16K reads above its RAM: the data bus floats high.
+constexpr u8 NOBODY_ANSWERS = 0xFF;
 constexpr auto EMPTY_BANK = [] {
     std::array<u8, BANK_SIZE> bytes{};
-    bytes.fill(0xFF);
+    bytes.fill(NOBODY_ANSWERS);
     return bytes;
 }();
 
 constexpr Layout SPECIAL_LAYOUTS[] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {4, 5, 6, 3}, {4, 7, 6, 3}};
 
 Layout present_layout() {
-    if (ula_v3 & PLUS3_SPECIAL) return SPECIAL_LAYOUTS[ula_v3 >> 1 & 3];
+    if (ula_v3 & PLUS3_SPECIAL) return SPECIAL_LAYOUTS[ula_v3 >> SPECIAL_LAYOUT_SHIFT & SPECIAL_LAYOUT_MASK];
     if (ula_is_16k()) return {NO_RAM, BANK_SCREEN, NO_RAM, NO_RAM};
-    return {NO_RAM, BANK_SCREEN, 2, ula_v2 & PAGING_BANK};
+    return {NO_RAM, BANK_SCREEN, BANK_AT_8000, ula_v2 & PAGING_BANK};
 }
 
 // What the processor reads at 0x0000, where the layout has `bank`.
@@ -33,7 +46,9 @@ const u8* first_page(int bank) {
         return dandanator_slot(dandanator_cfg[DANDANATOR_SLOT]);
     if (bank != NO_RAM) return ram_bank(bank).data();
     if (trdos_mapped && trdos_rom[0]) return trdos_rom.data();
-    return rom_slot((ula_v3 & PLUS3_ROM_HIGH ? 2 : 0) + (ula_v2 & PAGING_ROM_LOW ? 1 : 0)).data();
+    return rom_slot((ula_v3 & PLUS3_ROM_HIGH ? ROM_SLOT_HIGH : 0) +
+                    (ula_v2 & PAGING_ROM_LOW ? ROM_SLOT_LOW : 0))
+        .data();
 }
 
 void map_pages(const Layout& layout) {
@@ -50,7 +65,7 @@ void map_pages(const Layout& layout) {
 bool is_contended(int page, int bank) {
     if (type_id == TYPE_48K) return page == 1;
     if (bank == NO_RAM) return false;
-    return type_id == TYPE_PLUS3 ? bank >= 4 : bank & 1;
+    return type_id == TYPE_PLUS3 ? bank >= FIRST_CONTENDED_BANK_PLUS3 : bank & 1;
 }
 
 // The ULA takes a port's number for an address. The +2A/+3's gate array knows better.

@@ -43,6 +43,8 @@ constexpr std::string_view MENU_LINES_DEVICES = "0x851F Strict snapshots\n"
                                                 "0x852F Printer output..\n"
                                                 "0x8510 Enable disc drives\n";
 
+constexpr u8 CMOS_OUT_ZERO = 0xFF; // what OUT (C),0 sends on a CMOS processor
+
 constexpr MenuText MENU_TEXT = {
     // clang-format off
     "File\n", MENU_LINES_SNAPSHOTS, "=\n", MENU_LINES_DSK, "=\n", MENU_LINES_TAPE, MENU_LINE_PLAY_TAPE,
@@ -89,7 +91,7 @@ constexpr MenuCommand COMMANDS[] = {
     menu_switch<ula_v1_issue, ULA_ISSUE_2 ^ ULA_ISSUE_3>(MENU_ISSUE_2),
     {MENU_16K, toggle_16k, [] { return ula_sixteen; }},
     menu_inverted_switch<ula_snow_disabled>(MENU_SNOW),
-    menu_inverted_switch<Z80_0XED71, 0xFF>(MENU_NMOS_OUT),
+    menu_inverted_switch<Z80_0XED71, CMOS_OUT_ZERO>(MENU_NMOS_OUT),
     menu_switch<z80_xcf_bit>(MENU_NEC_FLAGS),
     menu_switch<chromatrons>(MENU_CHROMATRONS),
 

@@ -22,31 +22,41 @@ constexpr Pixel ULAPLUS_BLUE_LEVELS[] = {0x00, 0x96, 0xCF, 0xFF};
 constexpr int ULAPLUS_GROUP_COLOURS = 16, ULAPLUS_GROUP_ATTRIBUTES = 64;
 constexpr int ULAPLUS_FIRST_PAPER = 8; // in the first group it is also the border
 
+// An attribute: the ink in its low three bits, the paper in the three above them.
+constexpr int ATTRIBUTE_PAPER_SHIFT = 3, ATTRIBUTE_COLOUR_MASK = 7;
+constexpr int COLOURS_PER_GROUP = 8; // inks or papers, and the BRIGHT ones come after the eight dim ones
+
+// A ULAplus colour is GGGRRRBB.
+constexpr int ULAPLUS_GREEN_SHIFT = 5, ULAPLUS_RED_SHIFT = 2;
+constexpr int ULAPLUS_LEVEL_MASK = 7, ULAPLUS_BLUE_MASK = 3;
+
 Pixel ulaplus_colour(u8 value) {
-    const Pixel green = ULAPLUS_LEVELS[value >> 5];
-    const Pixel red = ULAPLUS_LEVELS[value >> 2 & 7];
-    return video_xlat_rgb(red << 16 | green << 8 | ULAPLUS_BLUE_LEVELS[value & 3]);
+    const Pixel green = ULAPLUS_LEVELS[value >> ULAPLUS_GREEN_SHIFT];
+    const Pixel red = ULAPLUS_LEVELS[value >> ULAPLUS_RED_SHIFT & ULAPLUS_LEVEL_MASK];
+    return video_xlat_rgb(red << 16 | green << 8 | ULAPLUS_BLUE_LEVELS[value & ULAPLUS_BLUE_MASK]);
 }
 
 void ula_clut_update() {
     const bool ulaplus = ulaplus_in_force();
     for (int attribute = 0; attribute < std::ssize(ula_clut); ++attribute) {
-        const int bright = attribute & ATTRIBUTE_BRIGHT ? 8 : 0;
+        const int bright = attribute & ATTRIBUTE_BRIGHT ? COLOURS_PER_GROUP : 0;
         const int inks = ulaplus ? attribute / ULAPLUS_GROUP_ATTRIBUTES * ULAPLUS_GROUP_COLOURS : bright;
         const int papers = ulaplus ? inks + ULAPLUS_FIRST_PAPER : bright;
-        ula_clut[attribute] = {video_clut[papers + (attribute >> 3 & 7)], video_clut[inks + (attribute & 7)]};
+        ula_clut[attribute] = {
+            video_clut[papers + (attribute >> ATTRIBUTE_PAPER_SHIFT & ATTRIBUTE_COLOUR_MASK)],
+            video_clut[inks + (attribute & ATTRIBUTE_COLOUR_MASK)]};
     }
 }
 
 // Renews only the eight attributes that use one ULAplus colour: programs change them many times a frame.
 void ula_clut_send(int index) {
     const int group = index / ULAPLUS_GROUP_COLOURS * ULAPLUS_GROUP_ATTRIBUTES;
-    const int colour = index & 7;
-    for (int other = 0; other < 8; ++other) {
+    const int colour = index & ATTRIBUTE_COLOUR_MASK;
+    for (int other = 0; other < COLOURS_PER_GROUP; ++other) {
         if (index & ULAPLUS_FIRST_PAPER)
-            ula_clut[group + colour * 8 + other].paper = video_clut[index];
+            ula_clut[group + colour * COLOURS_PER_GROUP + other].paper = video_clut[index];
         else
-            ula_clut[group + other * 8 + colour].ink = video_clut[index];
+            ula_clut[group + other * COLOURS_PER_GROUP + colour].ink = video_clut[index];
     }
 }
 

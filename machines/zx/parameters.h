@@ -22,7 +22,8 @@ inline constexpr bool MACHINE_HAS_SURROUND_SWITCH = true;
 // ---- Clock
 
 // T-states; they follow the model.
-inline int TICKS_PER_FRAME = 70908, TICKS_PER_SECOND = 70908 * 50;
+inline constexpr int ZX_48K_FRAME_T_STATES = 70908; // until ula_update sets the model's own
+inline int TICKS_PER_FRAME = ZX_48K_FRAME_T_STATES, TICKS_PER_SECOND = ZX_48K_FRAME_T_STATES * 50;
 
 // ---- Processor
 

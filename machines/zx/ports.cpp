@@ -33,6 +33,7 @@ constexpr u16 PORT_ZX_PRINTER_LAST = 0xBEFF;
 
 // The +2A/+3's own ports, by their top four lines.
 enum Plus3Port { PLUS3_CENTRONICS, PLUS3_PAGING, PLUS3_DISC_STATUS, PLUS3_DISC_DATA };
+constexpr int PLUS3_PORT_SHIFT = 12;
 
 constexpr u8 NOBODY_ANSWERS = 0xFF;
 
@@ -119,7 +120,7 @@ void paging_send(u8 value) {
 }
 
 void plus3_send(u16 port, u8 value) {
-    switch (port >> 12) {
+    switch (port >> PLUS3_PORT_SHIFT) {
     case PLUS3_CENTRONICS:
         if (printer.is_open()) printer_put(value);
         break;
@@ -151,7 +152,7 @@ u8 a1_recv(u16 port) {
     if (type_id != TYPE_PLUS3 || paging_locked()) return NOBODY_ANSWERS;
 
     constexpr u8 PRINTER_BUSY = 0x01;
-    switch (port >> 12) {
+    switch (port >> PLUS3_PORT_SHIFT) {
     case PLUS3_CENTRONICS: return (z80_recv_ula() & ~PRINTER_BUSY) | (printer.is_open() ? 0 : PRINTER_BUSY);
     case PLUS3_DISC_STATUS: return disc_disabled ? NOBODY_ANSWERS : disc_data_info();
     case PLUS3_DISC_DATA: return disc_disabled ? NOBODY_ANSWERS : disc_data_recv();

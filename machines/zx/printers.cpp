@@ -9,6 +9,7 @@ namespace {
 
 constexpr u8 ZX_PRINTER_MOTOR_OFF = 0x04, ZX_PRINTER_STYLUS = 0x80;
 constexpr u8 ZX_PRINTER_ABSENT = 0x40; // when read
+constexpr u8 NOBODY_ANSWERS = 0xFF;
 
 constexpr u8 RS232_SENDING = 0x04, RS232_DATA = 0x08;
 constexpr u32 RS232_COMPLETE = 1 << 9; // after the start bit and eight of data
@@ -26,7 +27,7 @@ void zx_printer_send(u8 value) {
 }
 
 u8 zx_printer_recv() {
-    return printer.is_open() ? u8(~ZX_PRINTER_ABSENT) : 0xFF;
+    return printer.is_open() ? u8(~ZX_PRINTER_ABSENT) : NOBODY_ANSWERS;
 }
 
 bool rs232_selected() {

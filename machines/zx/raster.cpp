@@ -15,6 +15,11 @@ constexpr int VIEW_RIGHT = VIDEO_VIEW_X + VIDEO_VIEW_W;
 constexpr int PAPER_LEFT = 288, PAPER_WIDTH = ULA_PAPER_COLUMNS * STEP_PIXELS;
 constexpr int LINES_ABOVE_PAPER = 64;
 constexpr int FLASH_FRAMES = 16;
+constexpr u8 NOBODY_ANSWERS = 0xFF;
+
+// A display line's number: its block of eight character rows, its pixel line in the row, and the row.
+constexpr int LINE_BLOCK_BITS = 0xC0, LINE_PIXEL_BITS = 0x07, LINE_ROW_BITS = 0x38;
+constexpr int LINES_PER_ROW = 8;
 
 struct Column {
     u8 bitmap, attribute;
@@ -40,6 +45,10 @@ void move_beam(int steps) {
 // of each two fetches, and the low bits of R end up in its address.
 
 constexpr u8 SNOW_ADDRESS_BITS = 31;
+
+// The bank the snow reads from: 1 or 5 by the top bit of the paged bank, and two further on with the shadow
+// screen.
+constexpr int SNOW_BANK_LOW = 1, SNOW_BANK_HIGH = 5, SNOW_BANK_SHADOW = 2;
 u8 ula_snow_a = 0;                                   // those bits or none; latched once a frame
 u8 snow_offset = 0;                                  // what R has put there for this line
 const u8* ula_stormy = ram_bank(BANK_SCREEN).data(); // the screen as the even columns see it
@@ -49,8 +58,9 @@ void ula_stormy_calc(u8 refresh) {
     const u8* bank = ula_screen;
     // On the larger models the bank goes astray as well.
     if (ula_snow_a && type_id != TYPE_48K)
-        bank =
-            ram_bank((ula_v2 & PAGING_UPPER_BANKS ? 5 : 1) + (ula_v2 & PAGING_SHADOW_SCREEN ? 2 : 0)).data();
+        bank = ram_bank((ula_v2 & PAGING_UPPER_BANKS ? SNOW_BANK_HIGH : SNOW_BANK_LOW) +
+                        (ula_v2 & PAGING_SHADOW_SCREEN ? SNOW_BANK_SHADOW : 0))
+                   .data();
     ula_stormy = bank + snow_offset;
 }
 
@@ -87,19 +97,20 @@ void chromatron_blend() {
 // ---- Paper and border
 
 // For each four bits of a bitmap, their pixels: all ones where there is ink.
+constexpr int NIBBLE_BITS = 4, NIBBLE_VALUES = 16, NIBBLE_MASK = 0x0F, NIBBLE_TOP = 0x08;
 alignas(32) constexpr auto INK_MASKS = [] {
-    std::array<std::array<Pixel, STEP_PIXELS / 2>, 16> masks{};
+    std::array<std::array<Pixel, STEP_PIXELS / 2>, NIBBLE_VALUES> masks{};
     for (int bits = 0; bits < std::ssize(masks); ++bits)
         for (int pixel = 0; pixel < STEP_PIXELS / 2; ++pixel)
-            masks[bits][pixel] = bits << pixel / 2 & 8 ? ~Pixel{} : 0;
+            masks[bits][pixel] = bits << pixel / 2 & NIBBLE_TOP ? ~Pixel{} : 0;
     return masks;
 }();
 
 void paint_column(Pixel* __restrict pixels, Column column) {
     constexpr int HALF = STEP_PIXELS / 2;
     const auto [paper, ink] = ula_clut[column.attribute];
-    const Pixel* const left = INK_MASKS[column.bitmap >> 4].data();
-    const Pixel* const right = INK_MASKS[column.bitmap & 15].data();
+    const Pixel* const left = INK_MASKS[column.bitmap >> NIBBLE_BITS].data();
+    const Pixel* const right = INK_MASKS[column.bitmap & NIBBLE_MASK].data();
     for (int pixel = 0; pixel < HALF; ++pixel) pixels[pixel] = paper ^ (left[pixel] & (paper ^ ink));
     for (int pixel = 0; pixel < HALF; ++pixel) pixels[HALF + pixel] = paper ^ (right[pixel] & (paper ^ ink));
 }
@@ -174,8 +185,9 @@ void next_display_line() {
     ula_shown_x = 0;
     ++ula_shown_y;
     if (!on_paper_line()) return;
-    ula_bitmap = (ula_shown_y & 0xC0) << 5 | (ula_shown_y & 0x07) << 8 | (ula_shown_y & 0x38) << 2;
-    ula_attrib = ULA_ATTRIBUTES + ula_shown_y / 8 * ULA_PAPER_COLUMNS;
+    ula_bitmap = (ula_shown_y & LINE_BLOCK_BITS) << 5 | (ula_shown_y & LINE_PIXEL_BITS) << 8 |
+                 (ula_shown_y & LINE_ROW_BITS) << 2;
+    ula_attrib = ULA_ATTRIBUTES + ula_shown_y / LINES_PER_ROW * ULA_PAPER_COLUMNS;
     ula_stormy_calc(z80_low(z80_ir));
 }
 
@@ -239,7 +251,7 @@ void ula_screen_select(int bank) {
 
 // In the four T-states of an even column the ULA reads the bitmaps and the attributes of two.
 u8 z80_recv_ula() {
-    if (!on_paper() || ula_shown_x % 2) return type_id == TYPE_PLUS3 ? u8(ula_bus3) : 0xFF;
+    if (!on_paper() || ula_shown_x % 2) return type_id == TYPE_PLUS3 ? u8(ula_bus3) : NOBODY_ANSWERS;
     const int column = ula_count_z >> 1 & 1;
     return ula_screen[(ula_count_z & 1 ? ula_attrib : ula_bitmap) + column];
 }

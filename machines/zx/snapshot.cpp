@@ -112,7 +112,7 @@ void snap_read_48k(ByteReader& file) {
     for (const int bank : SNAP_48K_BANKS) file.read(ram_bank(bank));
 }
 
-std::array<int, 3> snap_paged_banks() {
+std::array<int, SNAP_RAM_PAGES> snap_paged_banks() {
     return {SNAP_48K_BANKS[0], SNAP_48K_BANKS[1], ula_v2 & PAGING_BANK};
 }
 
@@ -129,7 +129,7 @@ bool snap_paged_banks_suffice() {
 std::vector<int> snap_banks_in_use() {
     if (ula_is_16k()) return {BANK_SCREEN};
     if (type_id != TYPE_48K && !snap_paged_banks_suffice()) return {0, 1, 2, 3, 4, 5, 6, 7};
-    const std::array<int, 3> paged = snap_paged_banks();
+    const std::array<int, SNAP_RAM_PAGES> paged = snap_paged_banks();
     return {paged.begin(), paged.end()};
 }
 

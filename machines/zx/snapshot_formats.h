@@ -37,7 +37,8 @@ void snap_set_border(u8 colour);
 // ---- The model and its memory
 
 // What a 48K has at 0x4000, 0x8000 and 0xC000.
-inline constexpr std::array<int, 3> SNAP_48K_BANKS{BANK_SCREEN, 2, 0};
+inline constexpr int SNAP_RAM_PAGES = 3;
+inline constexpr std::array<int, SNAP_RAM_PAGES> SNAP_48K_BANKS{BANK_SCREEN, 2, 0};
 
 // Makes the machine a 48K, with the paging of one.
 void snap_set_48k();
@@ -46,7 +47,7 @@ void snap_set_48k();
 void snap_read_48k(ByteReader& file);
 
 // The banks at the same addresses now.
-std::array<int, 3> snap_paged_banks();
+std::array<int, SNAP_RAM_PAGES> snap_paged_banks();
 
 // The contents of some banks in one piece.
 Bytes snap_copy_banks(std::span<const int> banks);

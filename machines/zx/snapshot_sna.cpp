@@ -29,7 +29,7 @@ constexpr u8 SNA_EXTRA_PLUS3 = 0x10;
 
 // Those that follow the tail.
 std::vector<int> further_banks() {
-    const std::array<int, 3> paged = snap_paged_banks();
+    const std::array<int, SNAP_RAM_PAGES> paged = snap_paged_banks();
     std::vector<int> banks;
     for (int bank = 0; bank < RAM_BANKS; ++bank)
         if (std::ranges::find(paged, bank) == paged.end()) banks.push_back(bank);

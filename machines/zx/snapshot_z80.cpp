@@ -57,6 +57,7 @@ constexpr u16 LENGTH_UNPACKED = 0xFFFF;
 // A run is two of these, the count and the byte.
 constexpr u8 RUN_MARK = 0xED;
 constexpr int SHORTEST_RUN = 5, LONGEST_RUN = 255;
+constexpr int SHORTEST_MARK_RUN = 2;     // two marks in a row would be read as a run, so they are packed
 constexpr std::size_t END_MARK_SIZE = 4; // after version 1's packed memory
 
 Bytes pack(ByteView source) {
@@ -67,7 +68,7 @@ Bytes pack(ByteView source) {
         while (count < limit && count < std::ssize(source) && source[count] == value) ++count;
         source = source.subspan(count);
 
-        if (count >= (value == RUN_MARK ? 2 : SHORTEST_RUN))
+        if (count >= (value == RUN_MARK ? SHORTEST_MARK_RUN : SHORTEST_RUN))
             packed.insert(packed.end(), {RUN_MARK, RUN_MARK, u8(count), value});
         else
             packed.insert(packed.end(), count, value);

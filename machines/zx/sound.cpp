@@ -14,9 +14,13 @@ namespace {
 constexpr int BEEPER_LEVELS[] = {0, 1024, 10240, PSG_FULL_SCALE};
 
 constexpr int COVOX_SILENCE = 128;
+constexpr int COVOX_SWING_BITS = 7;          // a sample strays up to 128 from silence
 constexpr int PSG_SCALE_BESIDE_COVOX = 7281; // two thirds, to leave it room
 
 constexpr u8 TURBOSOUND_FIRST = 0xFE, TURBOSOUND_SECOND = 0xFF; // in place of a register's number
+
+// The AY's channels in psg_stereo, which is left, right and middle.
+constexpr int STEREO_RIGHT = 1, STEREO_MIDDLE = 2;
 
 int beeper_outputs = 0; // those last heard, as an index into BEEPER_LEVELS
 
@@ -40,7 +44,7 @@ void beeper_send(u8 value) {
 
 void covox_send(u8 sample) {
     dac_extra = DAC_JUST_WRITTEN;
-    dac_voice = (sample - COVOX_SILENCE) * PSG_FULL_SCALE >> 7;
+    dac_voice = (sample - COVOX_SILENCE) * PSG_FULL_SCALE >> COVOX_SWING_BITS;
     dac_delay = false;
 }
 
@@ -84,6 +88,6 @@ void sound_frame_end() {
 void sound_stereo_update() {
     const auto [left, middle, right] = sound_pans();
     psg_stereo = {audio_weights(left), audio_weights(right), audio_weights(middle)};
-    if (psg_disabled) std::swap(psg_stereo[1], psg_stereo[2]);
+    if (psg_disabled) std::swap(psg_stereo[STEREO_RIGHT], psg_stereo[STEREO_MIDDLE]);
     playcity_stereo[0] = psg_stereo;
 }

@@ -32,13 +32,19 @@ int waiting_level(int kind) {
     return kind == LOADER_SELF_MODIFYING ? level.of(z80_peek(u16(z80_pc + 1))) : level.value();
 }
 
+// A loader that shifts its byte in from the left starts it as 0x01, and one that shifts it from the
+// right as 0x80: the mark falls out when the eighth bit comes in.
+constexpr u8 FIRST_BIT_LEFT = 0x01, FIRST_BIT_RIGHT = 0x80;
+
+constexpr int LD_B_LENGTH = 2, RETURN_ADDRESS_SIZE = 2;
+
 // The loader is timing the first bit of a byte.
 bool at_first_bit(const LoaderFeed& feed) {
     switch (feed.style) {
     case FeedStyle::NONE: return false;
-    case FeedStyle::RIGHT: return feed.bits.value() == 0x80;
+    case FeedStyle::RIGHT: return feed.bits.value() == FIRST_BIT_RIGHT;
     case FeedStyle::CARRY_IS_MARK: return z80_f() & Z80_FLAG_C;
-    default: return feed.bits.value() == 0x01;
+    default: return feed.bits.value() == FIRST_BIT_LEFT;
     }
 }
 
@@ -59,8 +65,8 @@ void feed_byte(const TapeLoader& loader, const LoaderFeed& feed, int level) {
         break;
     case FeedStyle::CARRY_IS_MARK:
         // Return past the LD B,1 that would wipe out the bits.
-        z80_pc = u16(z80_tape_spystack(0) + 2);
-        z80_sp += 2;
+        z80_pc = u16(z80_tape_spystack(0) + LD_B_LENGTH);
+        z80_sp += RETURN_ADDRESS_SIZE;
         [[fallthrough]];
     default: counter = long_count;
     }

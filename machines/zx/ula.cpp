@@ -27,9 +27,10 @@ constexpr Timing TIMINGS[] = {
 constexpr Timing PENTAGON_TIMING = {56, 38, -17, 303, 42, 7, 9}; // 320 of 224
 
 // The ULA fetches two columns in every eight T-states of the paper, and the processor waits for it.
+constexpr int COLUMNS_PER_FETCH = 2;
 struct Contention {
     int first, line_length; // T-states
-    std::array<u8, 2 * ULA_STEP> waits;
+    std::array<u8, COLUMNS_PER_FETCH * ULA_STEP> waits;
 };
 
 // By type_id.
@@ -44,7 +45,7 @@ void ula_setup_clash(const Contention& contention) {
     ula_clash.fill(0);
     for (int line = 0; line < ULA_PAPER_LINES; ++line) {
         u8* const waits = ULA_CLASH_WAITS + contention.first + line * contention.line_length;
-        for (int column = 0; column < ULA_PAPER_COLUMNS; column += 2)
+        for (int column = 0; column < ULA_PAPER_COLUMNS; column += COLUMNS_PER_FETCH)
             std::ranges::copy(contention.waits, waits + column * ULA_STEP);
     }
 }

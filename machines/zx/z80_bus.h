@@ -28,6 +28,12 @@ inline void bus_resume(Slice& slice) {
 
 // ---- Cycles
 
+// The lengths of the machine cycles, in T-states: an opcode fetch, a memory read or write, the part
+// of a port's cycle after its first T-state, the extra T-states of a repeated OUT, and an interrupt's
+// acknowledge.
+inline constexpr int ZX_FETCH_T_STATES = 4, ZX_MEMORY_T_STATES = 3, ZX_PORT_REST_T_STATES = 3;
+inline constexpr int ZX_REPEAT_OUTPUT_T_STATES = 5, ZX_ACKNOWLEDGE_T_STATES = 7;
+
 // COUNT cycles of T_STATES each. Most are uncontended, and then the clock need not wait for a look-up.
 template <int T_STATES, int COUNT = 1>
 void contend(Slice& slice, const u8* waits) {
@@ -43,11 +49,11 @@ inline const u8* memory_waits(u16 address) {
 }
 
 inline void bus_fetch_cycle(Slice& slice, u16 address) {
-    contend<4>(slice, memory_waits(address));
+    contend<ZX_FETCH_T_STATES>(slice, memory_waits(address));
 }
 
 inline void bus_read_cycle(Slice& slice, u16 address) {
-    contend<3>(slice, memory_waits(address));
+    contend<ZX_MEMORY_T_STATES>(slice, memory_waits(address));
 }
 
 // The gate array of the +2A/+3 holds up real memory requests only.
@@ -71,7 +77,7 @@ inline u8 bus_read(Slice& slice, u16 address) {
 
 template <Store KIND>
 void bus_write(Slice& slice, u16 address, u8 value) {
-    contend<3>(slice, memory_waits(address));
+    contend<ZX_MEMORY_T_STATES>(slice, memory_waits(address));
     // Multicolour effects race the beam with these stores: draw the old attribute up to here.
     if constexpr (KIND == Store::WORD || KIND == Store::PUSH_HIGH) {
         if (address >= ZX_ATTRIBUTES && address < ZX_ATTRIBUTES_END) [[unlikely]]
@@ -88,9 +94,9 @@ void bus_begin_port(Slice& slice, u16 port) {
 
 inline void bus_end_port(Slice& slice, u16 port) {
     if (port & 1)
-        contend<1, 3>(slice, ula_clash_iorq[port >> Z80_PAGE_BITS]);
+        contend<1, ZX_PORT_REST_T_STATES>(slice, ula_clash_iorq[port >> Z80_PAGE_BITS]);
     else
-        contend<3>(slice, ula_clash_iorq[ULA_CLASH_OWN_PORT]);
+        contend<ZX_PORT_REST_T_STATES>(slice, ula_clash_iorq[ULA_CLASH_OWN_PORT]);
 }
 
 inline bool bus_is_sound_port(u16 port) {
@@ -99,12 +105,12 @@ inline bool bus_is_sound_port(u16 port) {
 }
 
 inline void bus_repeat_output(Slice& slice) {
-    bus_idle<5>(slice, z80_bc);
+    bus_idle<ZX_REPEAT_OUTPUT_T_STATES>(slice, z80_bc);
 }
 
 // The ULA does not hold it up.
 inline void bus_acknowledge_cycle(Slice& slice) {
-    slice.clock += 7;
+    slice.clock += ZX_ACKNOWLEDGE_T_STATES;
 }
 
 inline u8 bus_interrupt_vector(const Slice&) {
@@ -128,10 +134,11 @@ inline constexpr u16 CARD_LAST_PULSE_ADDRESS = 3;
 inline constexpr u16 CARD_LAST_GROUP = 7; // dandanator_temp in the fourth group
 inline constexpr u8 CARD_FIRST_LONG = 40; // commands from here on wait for their data
 inline constexpr u8 CARD_FLASH_UNLOCK = 0xAA, CARD_FLASH_PROGRAM = 0xA0;
+inline constexpr u16 CARD_FLASH_COMMAND_ADDRESS = 0x1555;
 
 // The byte last written to the flash chip's command address.
 inline u8& card_flash_command() {
-    return mmu_rom_stores[0x1555];
+    return mmu_rom_stores[CARD_FLASH_COMMAND_ADDRESS];
 }
 
 // False when all four groups are closed.
