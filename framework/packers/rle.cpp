@@ -19,7 +19,7 @@ constexpr std::size_t SHORTEST_RUN = 4;
 constexpr std::size_t LONGEST_RUN = 255;
 
 // The simpler form: a byte twice, then how many more of it follow.
-constexpr std::size_t PAIR = 2, PAIR_RECORD = 3;
+constexpr int PAIR = 2, PAIR_RECORD = 3;
 
 u8 rarest_byte(ByteView bytes) {
     std::array<std::size_t, 256> counts{};
