@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int BYTES_COLUMN_WIDTH = 9;
+constexpr int BYTE_DIGITS = 2; // in hexadecimal
+constexpr u8 TOP_FLAG = 0x80;  // the flags are listed from bit 7 down
+constexpr int NIBBLE_BITS = 4, NIBBLE = 0x0F;
 
 u16 next_instruction(u16 address) {
     std::array<char, DEBUG_LINE_SIZE> unused;
@@ -41,7 +44,7 @@ u16 debug_longdasm(DebugLine text, u16 address) {
     const u16 next = debug_dasm(instruction, address);
     std::array<char, BYTES_COLUMN_WIDTH> bytes{};
     for (int i = 0; i < CPU_LONGEST_INSTRUCTION && address != next; ++i)
-        std::snprintf(&bytes[2 * i], 3, "%02X", debug_peek(address++));
+        std::snprintf(&bytes[BYTE_DIGITS * i], BYTE_DIGITS + 1, "%02X", debug_peek(address++));
     std::snprintf(text.data(), text.size(), "%-*s%.*s", BYTES_COLUMN_WIDTH, bytes.data(),
                   DEBUG_LINE_SIZE - BYTES_COLUMN_WIDTH - 1, instruction.data());
     return next;
@@ -61,7 +64,7 @@ void debug_panel0_fastfw(int count) {
 }
 
 void debug_flags_line(DebugLine text, std::string_view letters, u8 flags) {
-    int bit = 0x80;
+    int bit = TOP_FLAG;
     const auto end = std::ranges::transform(letters, text.begin(), [&](char letter) {
                          if (letter == ':') return letter;
                          const bool set = flags & bit;
@@ -73,7 +76,7 @@ void debug_flags_line(DebugLine text, std::string_view letters, u8 flags) {
 
 u16 debug_type_digit(u16 value, int digit) {
     const int nibble = debug_panel1_x & DEBUG_LAST_NIBBLE;
-    const int shift = (DEBUG_LAST_NIBBLE - nibble) * 4;
+    const int shift = (DEBUG_LAST_NIBBLE - nibble) * NIBBLE_BITS;
     debug_panel1_x = (nibble + 1) & DEBUG_LAST_NIBBLE;
-    return (value & ~(0x0F << shift)) | digit << shift;
+    return (value & ~(NIBBLE << shift)) | digit << shift;
 }

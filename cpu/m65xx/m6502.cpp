@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr u8 ANE_CONSTANT = 0xEF; // what this drive's chip mixes into A
+
 int step_cycles = 0; // of the instruction in progress
 
 u16 rom_word(u16 address) {
@@ -63,7 +65,7 @@ struct Chip {
     }
 
     static u16 take_vector() { return rom_word(M65XX_VECTOR_IRQ); }
-    static u8 ane_constant() { return 0xEF; }
+    static u8 ane_constant() { return ANE_CONSTANT; }
 
     // Nobody could switch a stuck drive off and on again, so it does that itself.
     static void jam() {

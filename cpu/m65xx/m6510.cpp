@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr u8 ANE_WITH_TAPE = 0xEF, ANE_WITHOUT_TAPE = 0xEE;
+
 int elapsed = 0;    // cycles of this run
 int run_length = 0; // cycles after which it ends
 
@@ -112,7 +114,7 @@ struct Chip {
     }
 
     // It varies from chip to chip, and some tape loaders rely on bit 0.
-    static u8 ane_constant() { return m6510_tape_inserted() ? 0xEF : 0xEE; }
+    static u8 ane_constant() { return m6510_tape_inserted() ? ANE_WITH_TAPE : ANE_WITHOUT_TAPE; }
 
     static void jam() {
         --m6510_pc;

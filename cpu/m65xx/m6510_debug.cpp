@@ -14,6 +14,9 @@
 
 namespace {
 
+// The bytes that a call takes, and a break with the one that it skips.
+constexpr int JSR_LENGTH = 3, BRK_LENGTH = 2;
+
 // The register panel: the flags, PC, the registers of one byte, and the request lines.
 struct ByteRegister {
     char letter;
@@ -77,8 +80,8 @@ void debug_step() {
 
 void debug_leap() {
     switch (M65XX_OPCODES[debug_peek(m6510_pc)].operation) {
-    case M65xxOperation::JSR: debug_drop(m6510_pc + 3); break;
-    case M65xxOperation::BRK: debug_drop(m6510_pc + 2); break;
+    case M65xxOperation::JSR: debug_drop(m6510_pc + JSR_LENGTH); break;
+    case M65xxOperation::BRK: debug_drop(m6510_pc + BRK_LENGTH); break;
     default: debug_step();
     }
 }

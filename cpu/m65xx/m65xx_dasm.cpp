@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int MNEMONIC_STRIDE = 4; // three letters and a space
+
 struct Notation {
     int length; // of the instruction
     const char* format;
@@ -39,6 +41,7 @@ u16 debug_dasm_any(std::span<char> text, u16 address, u8 (*reader)(u16)) {
     u16 operand = length > 1 ? reader(address + 1) : 0;
     if (length > 2) operand |= reader(address + 2) << 8;
     if (mode == M65xxMode::REL) operand = next + i8(operand);
-    std::snprintf(text.data(), text.size(), format, &M65XX_MNEMONICS[4 * int(operation)], operand);
+    std::snprintf(text.data(), text.size(), format, &M65XX_MNEMONICS[MNEMONIC_STRIDE * int(operation)],
+                  operand);
     return next;
 }

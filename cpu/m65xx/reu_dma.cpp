@@ -6,6 +6,9 @@
 
 namespace {
 
+// Bytes in each of the registers that a transfer leaves behind.
+constexpr int C64_ADDRESS_SIZE = 2, RAM_ADDRESS_SIZE = 3, LENGTH_SIZE = 2;
+
 enum class Transfer { STASH, FETCH, SWAP, VERIFY };
 
 constexpr u8 NO_MEMORY = 0xFF; // what the expansion reads beyond its size
@@ -49,9 +52,9 @@ void set_register(int first, int size, int value) {
 void finish_transfer() {
     reu_table[REU_STATUS] |= REU_STATUS_DONE;
     if (reu_table[REU_COMMAND] & REU_COMMAND_AUTOLOAD) return;
-    set_register(REU_C64_ADDRESS, 2, reu_word);
-    set_register(REU_RAM_ADDRESS, 3, reu_addr);
-    set_register(REU_LENGTH, 2, 1);
+    set_register(REU_C64_ADDRESS, C64_ADDRESS_SIZE, reu_word);
+    set_register(REU_RAM_ADDRESS, RAM_ADDRESS_SIZE, reu_addr);
+    set_register(REU_LENGTH, LENGTH_SIZE, 1);
 }
 
 } // namespace

@@ -9,12 +9,15 @@ namespace {
 
 constexpr u16 NMI_HANDLER = 0x66;
 constexpr u8 RST_38 = 0xFF, RST_TARGET_BITS = 0x38;
+constexpr u8 MODE_1 = 1, MODE_2 = 2;   // of the interrupt
+constexpr u16 TABLE_PAGE = 0xFF00;     // of IR: in mode 2, I gives the page of the handlers' table
+constexpr u16 INDEX_AT_RESET = 0xFFFF; // of IX and IY
 
 // In mode 0 the byte on the bus is taken for a restart, which is all that these machines put there.
 u16 find_handler(Slice& slice) {
-    const u8 vector = z80_imd == 1 ? RST_38 : bus_interrupt_vector(slice);
-    if (z80_imd < 2) return vector & RST_TARGET_BITS;
-    return read_plain_word(slice, (z80_ir & 0xFF00) | vector);
+    const u8 vector = z80_imd == MODE_1 ? RST_38 : bus_interrupt_vector(slice);
+    if (z80_imd < MODE_2) return vector & RST_TARGET_BITS;
+    return read_plain_word(slice, (z80_ir & TABLE_PAGE) | vector);
 }
 
 void accept_interrupt(Slice& slice) {
@@ -86,7 +89,7 @@ int run_slice(int count) {
 
 void z80_reset() {
     z80_pc = z80_sp = z80_ir = z80_iff = 0;
-    z80_ix = z80_iy = 0xFFFF;
+    z80_ix = z80_iy = INDEX_AT_RESET;
     z80_imd = 0;
     z80_int = Z80_INT_NONE;
     z80_irq = 0;

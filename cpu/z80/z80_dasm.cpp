@@ -17,6 +17,9 @@
 
 namespace {
 
+constexpr int BYTE_DIGITS = 2, WORD_DIGITS = 4; // in hexadecimal
+constexpr int RELATIVE_CONDITIONS = 0x03;       // a relative jump has only the first four
+
 constexpr const char* REGISTERS[] = {"B", "C", "D", "E", "H", "L", "(HL)", "A"};
 constexpr const char* PAIRS[] = {"BC", "DE", "HL", "SP"};
 constexpr const char* CONDITIONS[] = {"NZ", "Z", "NC", "C", "NV", "V", "NS", "S"};
@@ -125,7 +128,7 @@ const char* decode(Instruction& instruction) {
 
 std::string hexadecimal(u16 value, int digits) {
     char text[sizeof "$FFFF"];
-    std::snprintf(text, sizeof text, digits == 2 ? "$%02X" : "$%04X", value);
+    std::snprintf(text, sizeof text, digits == BYTE_DIGITS ? "$%02X" : "$%04X", value);
     return text;
 }
 
@@ -136,7 +139,7 @@ std::string pair_name(const Instruction& instruction, int code) {
 std::string register_name(const Instruction& instruction, int code) {
     if (code == Z80_CODE_MEMORY && instruction.displaced) {
         const std::string start{'(', 'I', instruction.index, instruction.displacement < 0 ? '-' : '+'};
-        return start + hexadecimal(std::abs(instruction.displacement), 2) + ')';
+        return start + hexadecimal(std::abs(instruction.displacement), BYTE_DIGITS) + ')';
     }
     if ((code == Z80_CODE_H || code == Z80_CODE_L) && instruction.index && !instruction.displaced)
         return {instruction.index, *REGISTERS[code]};
@@ -153,18 +156,18 @@ std::string expand(Instruction& instruction, char letter) {
     case 'q': return op.pair() == Z80_PAIR_SP ? "AF" : pair_name(instruction, op.pair());
     case 'h': return pair_name(instruction, Z80_PAIR_HL);
     case 'c': return CONDITIONS[op.row];
-    case 'j': return CONDITIONS[op.row & 3];
+    case 'j': return CONDITIONS[op.row & RELATIVE_CONDITIONS];
     case 'a': return OPERATIONS[op.row];
     case 's': return SHIFTS[op.row];
     case 'b': return std::to_string(op.row);
-    case 'n': return hexadecimal(instruction.read(), 2);
+    case 'n': return hexadecimal(instruction.read(), BYTE_DIGITS);
     case 'w': {
         const u8 low = instruction.read();
-        return hexadecimal(low | instruction.read() << 8, 4);
+        return hexadecimal(low | instruction.read() << 8, WORD_DIGITS);
     }
     case 'e': {
         const i8 distance = instruction.read();
-        return hexadecimal(instruction.next + distance, 4);
+        return hexadecimal(instruction.next + distance, WORD_DIGITS);
     }
     default: return {letter};
     }

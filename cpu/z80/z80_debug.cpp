@@ -13,6 +13,9 @@
 
 namespace {
 
+// Instructions that the debugger runs through rather than into, by length.
+constexpr int CALL_LENGTH = 3, LOOP_LENGTH = 2;
+
 struct PanelRegister {
     const char* name;
     u16* value;
@@ -36,10 +39,10 @@ const PanelRegister* register_on_line(int line) {
 int length_to_run_through() {
     const u8 byte = z80_peek(z80_pc);
     const Z80Opcode op = byte, next = z80_peek(z80_pc + 1);
-    if (byte == Z80_CALL || (op.group == 3 && op.column == 4)) return 3;
+    if (byte == Z80_CALL || (op.group == 3 && op.column == 4)) return CALL_LENGTH;
     if (byte == Z80_HALT || (op.group == 3 && op.column == 7)) return 1;
     if (byte == Z80_DJNZ || (byte == Z80_PREFIX_EXTENDED && next.is_block() && next.block_repeats()))
-        return 2;
+        return LOOP_LENGTH;
     return 0;
 }
 

@@ -35,7 +35,11 @@ bool is_card(ByteView bytes) {
     const bool signed_file = bytes[0] >= 'A' && bytes[0] <= 'Z';
     if (signed_file || start == CPC_FIRMWARE || (start & ~TAPE_FILE_TYPES) == TAPE_HEADER) return false;
 
-    return !std::ranges::all_of(bytes.first(8), [](u8 byte) { return byte >= 0x20 && byte <= 0x7F; });
+    // Nor is it text: its first bytes are code.
+    constexpr std::size_t TEXT_PROBED = 8;
+    constexpr u8 TEXT_FIRST = 0x20, TEXT_LAST = 0x7F;
+    return !std::ranges::all_of(bytes.first(TEXT_PROBED),
+                                [](u8 byte) { return byte >= TEXT_FIRST && byte <= TEXT_LAST; });
 }
 
 void change_locks(u8 request) {

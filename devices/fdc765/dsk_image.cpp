@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int TRACKS_MAX = 109;
+constexpr int SIGNATURE_COMPARED = 8; // the rest of the signature differs between writers
 
 // Where in its file each track of disc_track_table begins and ends.
 std::array<i64, 2 * DISC_DRIVES> disc_track_offset{}, disc_track_end{};
@@ -20,7 +21,7 @@ int disc_sector_weak = 0; // the copy last delivered, of whichever weak sector
 std::array<bool, DISC_DRIVES> failure_told{}; // since the disc was inserted
 
 bool is_disc(const DiscBlock& block) {
-    const std::string_view signature(block.signature.data(), 8);
+    const std::string_view signature(block.signature.data(), SIGNATURE_COMPARED);
     return (signature == "MV - CPC" || signature == "EXTENDED") && block.tracks <= TRACKS_MAX &&
            (block.sides == 1 || block.sides == 2);
 }

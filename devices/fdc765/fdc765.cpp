@@ -62,6 +62,14 @@ constexpr u8 STOPPING_ERRORS = 0x3F;
 constexpr int CONTROLLER_TICKS_PER_FRAME = 19968;
 constexpr int BYTE_TIME = 128, FIRST_BYTE_TIME = 256;
 
+// The id that marks a protected track when it comes second.
+constexpr u8 MARKER_CYLINDER = 1, MARKER_HEAD = 4;
+// The first record of the system format, and the first two of the data format in their interleaved order.
+constexpr u8 SYSTEM_FIRST_RECORD = 0x41, DATA_FIRST_RECORD = 0xC1, DATA_SECOND_RECORD = 0xC6;
+// Both sector numbers of the impossible sector that waits for the index hole.
+constexpr u8 INDEX_WAIT_RECORDS = 0xFF;
+constexpr u8 NO_DATA = 0xFF; // what the data register gives, and what a missed byte becomes
+
 enum { ST0, ST1, ST2, RESULT_ID, RESULT_LENGTH = RESULT_ID + sizeof(SectorId) };
 std::array<u8, RESULT_LENGTH> disc_result{};
 
@@ -259,7 +267,8 @@ void read_track() {
     if (!start_on_track()) return;
     // On a protected track with this id in second place, the first sector goes by unseen.
     const SectorId second = track().entries[1].id;
-    disc_sector_last = track().sectors > 1 && second.cylinder == 1 && second.head == 4 ? 0 : -1;
+    disc_sector_last =
+        track().sectors > 1 && second.cylinder == MARKER_CYLINDER && second.head == MARKER_HEAD ? 0 : -1;
     disc_sector_loadgaps();
     continue_reading();
 }
@@ -334,8 +343,9 @@ void seek(u8 cylinder) {
     disc_track_load(disc_trueunit, cylinder);
     // A stray system-format sector in front of a data-format track must not be the first id read.
     const auto& entries = track().entries;
-    const bool stray_first = cylinder == 0 && entries[0].id.record == 0x41 && entries[1].id.record == 0xC1 &&
-                             entries[2].id.record == 0xC6;
+    const bool stray_first = cylinder == 0 && entries[0].id.record == SYSTEM_FIRST_RECORD &&
+                             entries[1].id.record == DATA_FIRST_RECORD &&
+                             entries[2].id.record == DATA_SECOND_RECORD;
     disc_sector_last = stray_first ? 0 : -1;
     disc_sector_slow = true;
     disc_phase = DISC_PHASE_IDLE;
@@ -407,7 +417,7 @@ int disc_sector_find(int unit_head) {
         return disc_sector_last = position;
     }
     // Programs ask for this impossible sector to wait for the index hole.
-    if (disc_parmtr[DISC_N] == 0 && (disc_parmtr[DISC_R] & disc_parmtr[DISC_EOT]) == 0xFF)
+    if (disc_parmtr[DISC_N] == 0 && (disc_parmtr[DISC_R] & disc_parmtr[DISC_EOT]) == INDEX_WAIT_RECORDS)
         disc_sector_last = -1;
     return -1;
 }
@@ -452,7 +462,7 @@ void disc_data_send(u8 value) {
 }
 
 u8 disc_data_recv() {
-    u8 value = 0xFF;
+    u8 value = NO_DATA;
     if (disc_phase == DISC_PHASE_READING) {
         value = disc_buffer[disc_offset++];
         disc_timer = BYTE_TIME;
@@ -477,7 +487,7 @@ void disc_transfer_wait(int ticks) {
         if (disc_phase == DISC_PHASE_READING)
             disc_data_recv();
         else
-            disc_data_send(0xFF);
+            disc_data_send(NO_DATA);
     }
     disc_timer -= elapsed;
 }

@@ -33,7 +33,7 @@ std::array<i32, PSG_VOLUMES> playcity_outputs{}; // the whole card's volumes
 void read_registers(Chip& chip, const PsgRegisters& registers, const PsgStereo& stereo) {
     for (int i = 0; i < PSG_CHANNELS; ++i) {
         PsgChannel& channel = chip.channels[i];
-        channel.limit = psg_period(registers, PSG_TONE_A + 2 * i);
+        channel.limit = psg_period(registers, PSG_TONE_A + PSG_PERIOD_REGISTERS * i);
         channel.set_volume(registers[PSG_VOLUME_A + i]);
         channel.set_mixer(registers[PSG_MIXER], i);
         channel.tone_off |= channel.limit <= PSG_ULTRASONIC;
@@ -65,6 +65,7 @@ constexpr u8 CTC_STOP = 0x03; // the control word that only resets the channel
 constexpr u8 CTC_CONSTANT_FOLLOWS = 0x04;
 constexpr u8 CTC_SLOW_PRESCALER = 0x20; // one count a scanline
 constexpr int CTC_FAST_COUNTS = 16;     // otherwise
+constexpr int CTC_ZERO_CONSTANT = 256;  // what a time constant of 0 counts
 
 u8 playcity_ctc_flags = 0; // the last control word
 bool playcity_ctc_awaits_constant = false;
@@ -87,7 +88,7 @@ void playcity_send(int chip, u8 value) {
 }
 
 u8 playcity_recv(int chip) {
-    if (chip >= PLAYCITY_CHIPS || playcity_index[chip] >= PSG_REGISTERS) return 0xFF;
+    if (chip >= PLAYCITY_CHIPS || playcity_index[chip] >= PSG_REGISTERS) return PSG_NO_REGISTER;
     return playcity_table[chip][playcity_index[chip]];
 }
 
@@ -165,7 +166,7 @@ void playcity_mix_update() {
 
 bool playcity_ctc_send(u8 value) {
     if (playcity_ctc_awaits_constant) {
-        playcity_ctc_count = value ? value : 256;
+        playcity_ctc_count = value ? value : CTC_ZERO_CONSTANT;
         playcity_ctc_awaits_constant = false;
         return false;
     }

@@ -89,7 +89,7 @@ void psg_table_sendto(int index, u8 value) {
 
 void psg_reg_update(int index) {
     if (index < PSG_NOISE) {
-        PsgChannel& channel = psg_chip.channels[index / 2];
+        PsgChannel& channel = psg_chip.channels[index / PSG_PERIOD_REGISTERS];
         const bool cut = channel.set_limit(psg_period(psg_table, index & ~1));
         if (cut && channel.limit <= PSG_ULTRASONIC) channel.high = psg_ultra_beep;
     } else if (index == PSG_NOISE) {

@@ -10,6 +10,7 @@ inline constexpr int PSG_CHANNELS = 3;
 inline constexpr int PSG_REGISTERS = 16;
 
 // The registers. A tone or envelope period takes two, low byte first.
+inline constexpr int PSG_PERIOD_REGISTERS = 2;
 inline constexpr int PSG_TONE_A = 0, PSG_TONE_B = 2, PSG_TONE_C = 4;
 inline constexpr int PSG_NOISE = 6;
 inline constexpr int PSG_MIXER = 7;
@@ -31,8 +32,9 @@ using PsgRegisters = std::array<u8, PSG_REGISTERS>;
 inline constexpr PsgRegisters psg_valid{0xFF, 0x0F, 0xFF, 0x0F, 0xFF, 0x0F, 0x1F, 0xFF,
                                         0x1F, 0x1F, 0x1F, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF};
 
-inline PsgRegisters psg_table{}; // as the processor reads them back
-inline u8 psg_index = 0;         // the machine's latch; above 15 it selects nothing
+inline PsgRegisters psg_table{};            // as the processor reads them back
+inline u8 psg_index = 0;                    // the machine's latch; above 15 it selects nothing
+inline constexpr u8 PSG_NO_REGISTER = 0xFF; // what the bus reads when it does
 
 // The shape written since the YM recorder last looked.
 inline constexpr u8 PSG_NO_SHAPE = 0xFF;
@@ -60,7 +62,7 @@ void psg_table_sendto(int index, u8 value);
 
 // The selected register, as the bus reads it.
 inline u8 psg_table_recv() {
-    return psg_index < PSG_REGISTERS ? psg_table[psg_index] : 0xFF;
+    return psg_index < PSG_REGISTERS ? psg_table[psg_index] : PSG_NO_REGISTER;
 }
 
 // Bring the generators in line with one register, or with all, after psg_table was written directly.

@@ -7,6 +7,10 @@ namespace {
 
 constexpr int WORD_FLAG = 0x8000; // marks a repeat count, or the upper half of a long duration
 constexpr int DATA_FIELDS_SIZE = 8;
+constexpr int WORD_SIZE = 2;    // bytes of each pulse length
+constexpr int PAUSE_SIZE = 4;   // bytes of a pause's duration
+constexpr int LAST_BITS = 0x07; // of a data block's count: the bits used of its last byte
+constexpr int PLAIN_PULSES = 2; // in each symbol of a standard bit
 
 int block_remaining() {
     return tape_seekcccc - tape_filetell;
@@ -14,7 +18,7 @@ int block_remaining() {
 
 // The block's next word, or -1 past its end.
 int block_word() {
-    return block_remaining() >= 2 ? tape_getcc() : -1;
+    return block_remaining() >= WORD_SIZE ? tape_getcc() : -1;
 }
 
 void symbol_read(TapeSymbol& symbol, int pulses) {
@@ -35,8 +39,9 @@ void data_block(int size) {
     symbol_read(tape_codeitem[0], pulses_0);
     symbol_read(tape_codeitem[1], pulses_1);
     tape_bits = tape_mask = 1;
-    tape_datas = tape_bit_count(size - DATA_FIELDS_SIZE - 2 * (pulses_0 + pulses_1), count & 7);
-    tape_feedable = pulses_0 == 2 && pulses_1 == 2;
+    tape_datas =
+        tape_bit_count(size - DATA_FIELDS_SIZE - WORD_SIZE * (pulses_0 + pulses_1), count & LAST_BITS);
+    tape_feedable = pulses_0 == PLAIN_PULSES && pulses_1 == PLAIN_PULSES;
     if (tape_datas) tape_level_set(count >= 0); // the first edge turns it over
 }
 
@@ -68,13 +73,13 @@ bool tape_pzx_block() {
     if (!tape_block_ends(size)) return false;
     switch (tag) {
     case PZX_PULSES:
-        if (size == 0 || size % 2) break;
+        if (size == 0 || size % WORD_SIZE) break;
         tape_level_set(true); // the first pulse is low
         tape_pzx_pulses();
         break;
     case PZX_DATA: data_block(size); break;
     case PZX_PAUSE:
-        if (block_remaining() >= 4) tape_tails = tape_getcccc() & DURATION_MASK;
+        if (block_remaining() >= PAUSE_SIZE) tape_tails = tape_getcccc() & DURATION_MASK;
         break;
     case PZX_STOP: tape_signal |= block_word() > 0 ? TAPE_SIGNAL_STOP_48K : TAPE_SIGNAL_STOP; break;
     }

@@ -4,7 +4,8 @@
 #include "devices/tape/tape_file.h"
 
 bool tape_is_wav() {
-    return tape_matches(0, "RIFF") && tape_matches(8, "WAVE");
+    constexpr int FORM_TYPE_AT = 8; // after the tag and size of the whole file
+    return tape_matches(0, "RIFF") && tape_matches(FORM_TYPE_AT, "WAVE");
 }
 
 std::optional<TapeWavFormat> tape_wav_format() {

@@ -14,6 +14,8 @@ using namespace std::string_view_literals;
 
 constexpr int RECORDING_RATE = 44100;
 constexpr int SAMPLE_MIDDLE = 0x80;
+constexpr int CHUNK_ALIGNMENT = 2;     // a WAV chunk of odd size is padded with one byte
+constexpr int PZX_HEADER_SIZE_TOP = 7; // the top byte of the first block's size, 0 in any real file
 
 u8 tape_record = 0; // the level of the run being recorded
 
@@ -26,7 +28,7 @@ bool wav_accept() {
         const int id = tape_getcccc();
         const int size = tape_getcccc();
         if (id < 0 || size <= 0 || id == tape_tag("data")) break;
-        const i64 end = i64{tape_filetell} + size + size % 2;
+        const i64 end = i64{tape_filetell} + size + size % CHUNK_ALIGNMENT;
         if (id == tape_tag("fmt ") && size >= TAPE_WAV_FORMAT_SIZE) format = tape_wav_format();
         tape_seek(end);
     }
@@ -66,7 +68,8 @@ bool format_accept() {
     if (tape_matches(0, tape_header_tzx1)) return pulses_accept(TAPE_TYPE_TZX, TAPE_TZX_HEADER_SIZE);
     if (MACHINE_HAS_TAP_IMAGES && is_tap()) return pulses_accept(TAPE_TYPE_TAP, 0);
     if (MACHINE_HAS_CAS_IMAGES && tape_matches(0, tape_header_cas1)) return pulses_accept(TAPE_TYPE_TAP, 0);
-    if (tape_matches(0, "PZXT") && tape_matches(7, "\0"sv)) return pulses_accept(TAPE_TYPE_PZX, 0);
+    if (tape_matches(0, "PZXT") && tape_matches(PZX_HEADER_SIZE_TOP, "\0"sv))
+        return pulses_accept(TAPE_TYPE_PZX, 0);
     return false;
 }
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int JUMP_LENGTH = 2; // a relative jump counts from the end of its two bytes
+
 // Examines the address unless the index already holds a kind of this table.
 int kind_at(FasttapePatterns patterns, u16 address) {
     u8& kind = z80_tape_index[address];
@@ -33,8 +35,8 @@ bool fasttape_test(const fasttape_pattern& pattern, u16 address) {
         const u8 offset = records.byte();
         const u8 count = records.byte();
         if (offset == FASTTAPE_JUMP) {
-            if (z80_peek_word(address) != u16(address + 2 + i8(count))) return false;
-            address += 2;
+            if (z80_peek_word(address) != u16(address + JUMP_LENGTH + i8(count))) return false;
+            address += JUMP_LENGTH;
             continue;
         }
         if (!count) return true;

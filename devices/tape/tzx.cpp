@@ -14,6 +14,7 @@ constexpr int NORMAL_BIT_0 = 855, NORMAL_BIT_1 = 1710;
 constexpr int HEADER_PILOTS = 8062, DATA_PILOTS = 3222;
 constexpr int FLAG_DATA = 0x80; // in a block's first byte
 constexpr int TAP_PAUSE_MS = 960;
+constexpr int CALL_OFFSET_SIZE = 2; // bytes of each entry of a call block
 
 // What the block being read says of its leader and its pause.
 int tape_tzxpilot = 0, tape_tzxpilots = 0;
@@ -51,7 +52,7 @@ void jump() {
 }
 
 void call_next() {
-    tape_call0 = tape_filetell + std::min(2, tape_filesize - tape_filetell);
+    tape_call0 = tape_filetell + std::min(CALL_OFFSET_SIZE, tape_filesize - tape_filetell);
     jump();
 }
 
@@ -89,7 +90,7 @@ void tape_tzx10(int length) {
     tape_tzxsync2 = NORMAL_SYNC_2;
     tape_tzxbit0 = NORMAL_BIT_0;
     tape_tzxbit1 = NORMAL_BIT_1;
-    tape_tzx11(length, 8);
+    tape_tzx11(length, TAPE_BYTE_BITS);
 }
 
 void normal_data() {
@@ -150,6 +151,8 @@ void general_data() {
 
 void kansas_data() {
     constexpr int FIELDS_SIZE = 12;
+    constexpr int NIBBLE = 0x0F, NIBBLE_OF_0 = 16;                  // a count of 0 stands for 16
+    constexpr int START_FIELD = 5, STOP_FIELD = 2, FIELD_COUNT = 3; // shifts, and the mask of the number
     const int length = tape_getcccc();
     if (!tape_block_ends(length) || length < FIELDS_SIZE) return;
     tape_tzx20(tape_getcc());
@@ -157,7 +160,7 @@ void kansas_data() {
     tape_tzxbit0 = tape_getcc();
     tape_tzxbit1 = tape_getcc();
 
-    const auto nibble_count = [](int nibble) { return nibble & 15 ? nibble & 15 : 16; };
+    const auto nibble_count = [](int nibble) { return nibble & NIBBLE ? nibble & NIBBLE : NIBBLE_OF_0; };
     const int counts = tape_getc();
     tape_kansas0n = nibble_count(counts >> 4);
     tape_kansas1n = nibble_count(counts);
@@ -165,12 +168,12 @@ void kansas_data() {
     // Three bits describe the start bits and three the stop bits: their number above their value.
     const auto framing = [](int field, int& pulses, int& pulse_length) {
         const bool one = field & 1;
-        pulses = (field >> 1 & 3) * (one ? tape_kansas1n : tape_kansas0n);
+        pulses = (field >> 1 & FIELD_COUNT) * (one ? tape_kansas1n : tape_kansas0n);
         pulse_length = one ? tape_tzxbit1 : tape_tzxbit0;
     };
     const int layout = tape_getc();
-    framing(layout >> 5, tape_kansasin, tape_kansasi);
-    framing(layout >> 2, tape_kansason, tape_kansaso);
+    framing(layout >> START_FIELD, tape_kansasin, tape_kansasi);
+    framing(layout >> STOP_FIELD, tape_kansason, tape_kansaso);
     tape_kansasrl = layout & 1;
     tape_kansas = length - FIELDS_SIZE;
 }

@@ -25,12 +25,15 @@ enum Command {
     READ_TRACK = 0xE,
     WRITE_TRACK = 0xF,
 };
+constexpr int COMMAND_CODE_SHIFT = 4;
 constexpr u8 COMMAND_LOADS_HEAD = 0x08;
 constexpr u8 COMMAND_STEPS_OUT = 0x20;
 
 constexpr int LAST_TRACK = 99;
 constexpr int FITTED_DRIVES = 2;
 constexpr int NO_TARGET = -1;
+constexpr int ID_FIELD_SIZE = 6; // track, side, sector, size code and two bytes of check
+constexpr u8 NO_DATA = 0xFF;     // what the data register reads with no transfer under way
 
 // A formatting program's bytes have reached the first sector's data field by this offset.
 constexpr int FORMAT_FILLER_OFFSET = 192;
@@ -44,7 +47,7 @@ bool formatting = false;
 bool stepping_out = false;
 
 Command decode(u8 command) {
-    const int code = command >> 4;
+    const int code = command >> COMMAND_CODE_SHIFT;
     return Command(code >= STEP && code < READ_SECTOR ? code & ~1 : code);
 }
 
@@ -75,7 +78,7 @@ void start_transfer(int length) {
 // The next sector's id passes under the head.
 void read_address() {
     diskette_sector = diskette_sector % DISKETTE_SECTORS + 1;
-    const std::array<u8, 6> id{diskette_track, u8(diskette_side & 1), diskette_sector};
+    const std::array<u8, ID_FIELD_SIZE> id{diskette_track, u8(diskette_side & 1), diskette_sector};
     std::ranges::copy(id, diskette_buffer.begin());
     start_transfer(id.size());
 }
@@ -211,7 +214,7 @@ u8 diskette_recv_status() {
 }
 
 u8 diskette_recv_data() {
-    if (!diskette_length) return 0xFF;
+    if (!diskette_length) return NO_DATA;
     --diskette_length;
     return diskette_buffer[diskette_offset++];
 }

@@ -22,6 +22,7 @@ constexpr std::string_view GZIP_SIGNATURE = "\x1F\x8B\x08"; // the method includ
 constexpr int GZIP_HEADER_SIZE = 10;
 constexpr int GZIP_FLAGS = 3;
 constexpr int GZIP_TRAILER_SIZE = 8;
+constexpr int GZIP_HEADER_CRC_SIZE = 2;
 enum GzipFlag { HAS_HEADER_CRC = 0x02, HAS_EXTRA_FIELD = 0x04, HAS_NAME = 0x08, HAS_COMMENT = 0x10 };
 
 // The ZIP records: each one's signature, size without its variable parts, and the offsets of its fields.
@@ -43,12 +44,14 @@ constexpr std::string_view ZIP64_END_SIGNATURE = "PK\6\6";
 constexpr int ZIP64_END_SIZE = 56;
 constexpr int ZIP64_END_SIZE_FIELD = 4; // 64 bits: the size of what follows that field
 constexpr int ZIP64_END_COUNTED_SIZE = ZIP64_END_SIZE - 12;
+constexpr int ZIP64_END_SIZE_HIGH = ZIP64_END_SIZE_FIELD + 4; // the upper half of that size
 constexpr std::string_view ZIP64_LOCATOR_SIGNATURE = "PK\6\7";
 constexpr int ZIP64_LOCATOR_SIZE = 20;
 
 constexpr std::string_view ENTRY_SIGNATURE = "PK\1\2";
 constexpr int ENTRY_SIZE = 46;
 constexpr std::size_t LONGEST_NAME = 255;
+constexpr u16 LAST_METHOD = 0xFF; // the methods are kept in a byte
 enum EntryField {
     ENTRY_METHOD = 10,
     ENTRY_CRC = 16,
@@ -110,7 +113,7 @@ bool open_gzip(std::string_view path) {
     if (flags & HAS_EXTRA_FIELD) std::fseek(file, std::max(fgetii(file), 0), SEEK_CUR);
     if (flags & HAS_NAME) skip_gzip_text();
     if (flags & HAS_COMMENT) skip_gzip_text();
-    puff_skip = std::ftell(file) + (flags & HAS_HEADER_CRC ? 2 : 0);
+    puff_skip = std::ftell(file) + (flags & HAS_HEADER_CRC ? GZIP_HEADER_CRC_SIZE : 0);
 
     const i64 trailer = archive_size - GZIP_TRAILER_SIZE;
     std::fseek(file, long(trailer), SEEK_SET);
@@ -139,7 +142,7 @@ i64 directory_end(i64 end) {
     const bool has_zip64 =
         zip64 && read_record(end - ZIP64_LOCATOR_SIZE, ZIP64_LOCATOR_SIZE, ZIP64_LOCATOR_SIGNATURE) &&
         mgetiiii(*zip64, ZIP64_END_SIZE_FIELD) == ZIP64_END_COUNTED_SIZE &&
-        mgetiiii(*zip64, ZIP64_END_SIZE_FIELD + 4) == 0;
+        mgetiiii(*zip64, ZIP64_END_SIZE_HIGH) == 0;
     return has_zip64 ? zip64_end : end;
 }
 
@@ -164,7 +167,7 @@ bool read_zip_entry() {
     if (!entry) return false;
     const u16 method = mgetii(*entry, ENTRY_METHOD);
     const u16 name_length = mgetii(*entry, ENTRY_NAME_LENGTH);
-    if (method > 0xFF || name_length == 0 || name_length > LONGEST_NAME) return false;
+    if (method > LAST_METHOD || name_length == 0 || name_length > LONGEST_NAME) return false;
     const auto name = read_at(puff_next + ENTRY_SIZE, name_length);
     if (!name) return false;
 

@@ -7,13 +7,15 @@ namespace {
 
 constexpr u32 CRC_POLYNOMIAL = 0xEDB88320; // reflected
 constexpr u32 ADLER_MODULUS = 65521;
+constexpr int NIBBLE_BITS = 4;
+constexpr u32 NIBBLE = 0x0F;
 
 // The register after each nibble has been shifted out of it.
 constexpr auto CRC_NIBBLES = [] {
     std::array<u32, 16> table{};
     for (u32 nibble = 0; nibble < table.size(); ++nibble) {
         u32 crc = nibble;
-        for (int bit = 0; bit < 4; ++bit) crc = crc >> 1 ^ (crc & 1 ? CRC_POLYNOMIAL : 0);
+        for (int bit = 0; bit < NIBBLE_BITS; ++bit) crc = crc >> 1 ^ (crc & 1 ? CRC_POLYNOMIAL : 0);
         table[nibble] = crc;
     }
     return table;
@@ -24,8 +26,8 @@ constexpr auto CRC_NIBBLES = [] {
 u32 ccitt32(u32 crc, ByteView bytes) {
     for (const u8 byte : bytes) {
         crc ^= byte;
-        crc = crc >> 4 ^ CRC_NIBBLES[crc & 15];
-        crc = crc >> 4 ^ CRC_NIBBLES[crc & 15];
+        crc = crc >> NIBBLE_BITS ^ CRC_NIBBLES[crc & NIBBLE];
+        crc = crc >> NIBBLE_BITS ^ CRC_NIBBLES[crc & NIBBLE];
     }
     return crc;
 }

@@ -16,6 +16,8 @@ constexpr int FAR_DISTANCE = 2048;     // beyond it the shortest match costs mor
 constexpr std::size_t ROOM_MARGIN = 6; // enough for any one symbol and for the end of the block
 constexpr std::size_t LONGEST_STORED_BLOCK = 0xFFFF;
 constexpr u8 ZLIB_BEST_COMPRESSION = 0xDA;
+constexpr int HASH_SECOND = 17, HASH_THIRD = 239; // weights of the bytes that follow the first
+constexpr std::size_t LITERAL_BYTES_MAX = 2;      // that a fixed code can span
 
 // Some bits in the order they are sent, the lowest first.
 struct Bits {
@@ -61,7 +63,7 @@ void send_ranged(BitOutput& output, std::span<const SymbolRange> ranges, std::sp
 }
 
 int hash_triple(ByteView bytes) {
-    return bytes[0] + 17 * bytes[1] + 239 * bytes[2];
+    return bytes[0] + HASH_SECOND * bytes[1] + HASH_THIRD * bytes[2];
 }
 using Chains = MatchChains<WINDOW, SHORTEST_MATCH, hash_triple>;
 
@@ -82,7 +84,7 @@ LzMatch find_match(Chains& chains, int position, int longest) {
 int huff_static(ByteSpan target, ByteView source) {
     BitOutput output{BoundedOutput(target)};
     huff_send(output, {1, true}); // the last block
-    huff_send(output, {2, BLOCK_FIXED});
+    huff_send(output, {BLOCK_TYPE_BITS, BLOCK_FIXED});
 
     Chains chains(source);
     int position = 0;
@@ -100,7 +102,7 @@ int huff_static(ByteSpan target, ByteView source) {
     }
 
     const ByteView rest = source.subspan(position);
-    if (output.bytes.room() < 2 * rest.size() + ROOM_MARGIN) return -1;
+    if (output.bytes.room() < LITERAL_BYTES_MAX * rest.size() + ROOM_MARGIN) return -1;
     for (const u8 literal : rest) huff_send(output, LITERAL_CODES[literal]);
     huff_send(output, LITERAL_CODES[END_OF_BLOCK]);
     huff_send(output, {7, 0}); // pushes out the last byte

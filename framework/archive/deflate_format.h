@@ -8,6 +8,7 @@
 
 // A block starts with one bit that marks the last one, and two for its type.
 enum DeflateBlockType { BLOCK_STORED, BLOCK_FIXED, BLOCK_DYNAMIC };
+inline constexpr int BLOCK_TYPE_BITS = 2;
 
 inline constexpr int MAX_CODE_BITS = 15;
 inline constexpr int LITERAL_SYMBOLS = 288; // literals, the end of the block, and lengths

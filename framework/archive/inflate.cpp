@@ -10,6 +10,14 @@ namespace {
 // The order in which a dynamic block lists the lengths of its code-length code.
 constexpr std::array<u8, 19> puff_cnt_k{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 enum { REPEAT_LAST_LENGTH = 16, FEW_ZERO_LENGTHS, MANY_ZERO_LENGTHS };
+// Each of those three: its shortest run, and the bits that add to it.
+constexpr int REPEAT_SHORTEST = 3, REPEAT_BITS = 2;
+constexpr int FEW_ZEROS_SHORTEST = 3, FEW_ZEROS_BITS = 3;
+constexpr int MANY_ZEROS_SHORTEST = 11, MANY_ZEROS_BITS = 7;
+
+// The fields in front of a dynamic block's lengths.
+constexpr int SYMBOL_COUNT_BITS = 5;                                    // of each of the two codes
+constexpr int LISTED_BITS = 4, FEWEST_LISTED = 4, CODE_LENGTH_BITS = 3; // of the code-length code
 
 constexpr u16 ZLIB_PRESET_DICTIONARY = 0x20;
 constexpr u16 ZLIB_HEADER_DIVISOR = 31;
@@ -101,8 +109,8 @@ bool inflate_stored(BoundedOutput& output, BitInput& input) {
 
 bool read_code_lengths(ByteSpan lengths, BitInput& input) {
     std::array<u8, puff_cnt_k.size()> header{};
-    const int listed = 4 + puff_recv(input, 4);
-    for (int i = 0; i < listed; ++i) header[puff_cnt_k[i]] = u8(puff_recv(input, 3));
+    const int listed = FEWEST_LISTED + puff_recv(input, LISTED_BITS);
+    for (int i = 0; i < listed; ++i) header[puff_cnt_k[i]] = u8(puff_recv(input, CODE_LENGTH_BITS));
     const Code code = puff_tables(header);
     if (code.spare != 0) return false;
 
@@ -110,9 +118,11 @@ bool read_code_lengths(ByteSpan lengths, BitInput& input) {
     while (output.ok() && output.room() > 0) {
         switch (const int symbol = puff_decode(input, code)) {
         case -1: return false;
-        case REPEAT_LAST_LENGTH: output.repeat(1, 3 + puff_recv(input, 2)); break;
-        case FEW_ZERO_LENGTHS: output.fill(0, 3 + puff_recv(input, 3)); break;
-        case MANY_ZERO_LENGTHS: output.fill(0, 11 + puff_recv(input, 7)); break;
+        case REPEAT_LAST_LENGTH: output.repeat(1, REPEAT_SHORTEST + puff_recv(input, REPEAT_BITS)); break;
+        case FEW_ZERO_LENGTHS: output.fill(0, FEW_ZEROS_SHORTEST + puff_recv(input, FEW_ZEROS_BITS)); break;
+        case MANY_ZERO_LENGTHS:
+            output.fill(0, MANY_ZEROS_SHORTEST + puff_recv(input, MANY_ZEROS_BITS));
+            break;
         default: output.byte(symbol);
         }
     }
@@ -120,8 +130,8 @@ bool read_code_lengths(ByteSpan lengths, BitInput& input) {
 }
 
 bool inflate_dynamic(BoundedOutput& output, BitInput& input) {
-    const std::size_t literal_count = FIRST_LENGTH_SYMBOL + puff_recv(input, 5);
-    const std::size_t distance_count = 1 + puff_recv(input, 5);
+    const std::size_t literal_count = FIRST_LENGTH_SYMBOL + puff_recv(input, SYMBOL_COUNT_BITS);
+    const std::size_t distance_count = 1 + puff_recv(input, SYMBOL_COUNT_BITS);
     if (literal_count > FIRST_LENGTH_SYMBOL + puff_len_k.size() || distance_count > puff_off_k.size())
         return false;
 
@@ -135,7 +145,7 @@ bool inflate_dynamic(BoundedOutput& output, BitInput& input) {
 }
 
 bool inflate_block(BoundedOutput& output, BitInput& input) {
-    switch (puff_recv(input, 2)) {
+    switch (puff_recv(input, BLOCK_TYPE_BITS)) {
     case BLOCK_STORED: return inflate_stored(output, input);
     case BLOCK_FIXED: return inflate_symbols(output, input, FIXED_LITERALS, FIXED_DISTANCES);
     case BLOCK_DYNAMIC: return inflate_dynamic(output, input);

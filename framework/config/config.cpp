@@ -21,6 +21,10 @@
 
 namespace {
 
+constexpr int HEX_DIGIT = 0x0F;
+// The debugger's key is a decimal number: the mode in its lowest bit, then the break, then the rest.
+constexpr int DEBUG_BREAK_UNIT = 2, DEBUG_CONFIG_UNIT = 4;
+
 // The framework's keys take the low bits of the value's first character, whatever that is.
 template <typename... Fields>
 constexpr ConfigKey packed_key(std::string_view name) {
@@ -112,7 +116,7 @@ int config_digit_value(std::string_view value) {
 }
 
 std::string config_digit_text(int number) {
-    return {hexa1[number & 15]};
+    return {hexa1[number & HEX_DIGIT]};
 }
 
 void config_vjoy_read(std::string_view value) {
@@ -139,5 +143,5 @@ void config_debug_read(std::string_view value) {
 }
 
 std::string config_debug_write() {
-    return std::to_string(debug_config * 4 + debug_break * 2 + debug_mode);
+    return std::to_string(debug_config * DEBUG_CONFIG_UNIT + debug_break * DEBUG_BREAK_UNIT + debug_mode);
 }

@@ -67,12 +67,15 @@ constexpr KeyCodes KEYS[] = {
 };
 
 constexpr int FIRST_REGISTER_LINE = 1, LAST_REGISTER_LINE = DEBUG_PANEL_ROWS - 1;
+constexpr int BYTE_DIGITS = 2; // in hexadecimal
+constexpr int NIBBLE_BITS = 4, NIBBLE = 0xF;
+constexpr int STACK_WORD = 2; // bytes on each line of the stack
 
 // ---- The cursor
 
 void move_nibble(int step) {
     const DebugCursor cursor = debug_cursor();
-    const int nibbles = 2 * cursor.bytes;
+    const int nibbles = BYTE_DIGITS * cursor.bytes;
     cursor.nibble += step;
     if (cursor.nibble >= 0 && cursor.nibble < nibbles) return;
     cursor.nibble -= step * nibbles;
@@ -83,7 +86,7 @@ void move_lines(int lines) {
     if (debug_panel == DEBUG_PANEL_MEMORY)
         debug_panel2_w = u16(debug_panel2_w + lines * DEBUG_DUMP_BYTES);
     else if (debug_panel == DEBUG_PANEL_STACK)
-        debug_panel3_w = u16(debug_panel3_w + lines * 2);
+        debug_panel3_w = u16(debug_panel3_w + lines * STACK_WORD);
     else if (lines < 0)
         debug_panel0_rewind(-lines);
     else
@@ -142,10 +145,10 @@ bool focus_clicked() {
         debug_panel = DEBUG_PANEL_REGISTERS;
         debug_panel1_w = u16(row);
         debug_panel1_x = std::max(side_nibble, 0);
-    } else if (!upper && dump_nibble >= 0 && dump_nibble < 2 * DEBUG_DUMP_BYTES) {
+    } else if (!upper && dump_nibble >= 0 && dump_nibble < BYTE_DIGITS * DEBUG_DUMP_BYTES) {
         debug_panel = DEBUG_PANEL_MEMORY;
-        debug_panel2_w = u16(debug_dump_address(row) + dump_nibble / 2);
-        debug_panel2_x = dump_nibble % 2;
+        debug_panel2_w = u16(debug_dump_address(row) + dump_nibble / BYTE_DIGITS);
+        debug_panel2_x = dump_nibble % BYTE_DIGITS;
     } else if (!upper && column >= DEBUG_SIDE_COLUMN) {
         debug_panel = DEBUG_PANEL_STACK;
         move_lines(row - DEBUG_PANEL_ROWS);
@@ -167,8 +170,8 @@ void poke_dump(u16 address, u8 value) {
 void type_digit(int digit) {
     if (debug_panel == DEBUG_PANEL_REGISTERS) return debug_regz(digit);
     const DebugCursor cursor = debug_cursor();
-    const int shift = 4 * (2 * cursor.bytes - 1 - cursor.nibble);
-    const auto edited = [&](int value) { return (value & ~(0xF << shift)) | digit << shift; };
+    const int shift = NIBBLE_BITS * (BYTE_DIGITS * cursor.bytes - 1 - cursor.nibble);
+    const auto edited = [&](int value) { return (value & ~(NIBBLE << shift)) | digit << shift; };
     if (debug_panel == DEBUG_PANEL_CODE)
         debug_poke(cursor.address, u8(edited(debug_peek(cursor.address))));
     else if (debug_panel == DEBUG_PANEL_MEMORY)

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int BYTE_DIGITS = 2; // in hexadecimal
+
 // As many of `count` cells as the row has.
 std::span<char> cells(int row, int column, int count) {
     if (row < 0 || row >= DEBUG_ROWS || column < 0 || column >= DEBUG_COLUMNS) return {};
@@ -27,7 +29,8 @@ void debug_printf(int row, int column, const char* pattern, ...) {
 }
 
 void debug_hexrow(int row, int column, ByteView bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) debug_printf(row, column + 2 * int(i), "%02X", bytes[i]);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        debug_printf(row, column + BYTE_DIGITS * int(i), "%02X", bytes[i]);
 }
 
 void debug_hexrows(int row, int column, ByteView bytes, int selected) {
@@ -36,7 +39,7 @@ void debug_hexrows(int row, int column, ByteView bytes, int selected) {
     for (int first = 0; first < count; first += PER_ROW)
         debug_hexrow(row + first / PER_ROW, column, bytes.subspan(first, std::min(count - first, PER_ROW)));
     if (selected >= 0 && selected < count)
-        debug_hilight2(row + selected / PER_ROW, column + selected % PER_ROW * 2);
+        debug_hilight2(row + selected / PER_ROW, column + selected % PER_ROW * BYTE_DIGITS);
 }
 
 void debug_hilight(int row, int column, int count) {
@@ -44,5 +47,5 @@ void debug_hilight(int row, int column, int count) {
 }
 
 void debug_hilight2(int row, int column) {
-    debug_hilight(row, column, 2);
+    debug_hilight(row, column, BYTE_DIGITS);
 }

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr u32 ADDRESS_SPACE = 0x10000;
+constexpr std::size_t BYTE_DIGITS = 2; // in hexadecimal
 
 session_string debug_panel_string; // the last search, as it was typed
 Bytes debug_panel_pattern;         // and the bytes that it stands for
@@ -121,7 +122,7 @@ void print_dump(FileWriter& file, u16 address, u32 length) {
 
 Bytes compile_pattern(std::string_view text) {
     if (!text.starts_with('$')) return {text.begin(), text.end()};
-    Bytes bytes(text.size() / 2);
+    Bytes bytes(text.size() / BYTE_DIGITS);
     bytes.resize(bytes.size() - hexa2byte(bytes, text.substr(1)));
     return bytes;
 }

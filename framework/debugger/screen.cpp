@@ -18,6 +18,9 @@ constexpr int CONFIG_FONT_SHIFT = 2, CONFIG_FONT_MASK = 3;
 enum FontStyle { FONT_BOLD, FONT_PLAIN, FONT_OBLIQUE }; // and the fourth is heavier than bold
 
 constexpr Pixel BLACK = 0x000000, WHITE = 0xFFFFFF;
+constexpr u8 LEFT_PIXEL = 0x80; // a font row's leftmost pixel
+constexpr int BYTE_DIGITS = 2;  // in hexadecimal
+constexpr int STACK_WORD = 2;   // bytes on each line of the stack
 
 // ---- Text
 
@@ -34,7 +37,7 @@ u8 styled_row(const FontGlyph& glyph, int y) {
 // The ink casts a shadow, and the picture shows dimly through the rest.
 void draw_translucent_row(Pixel* target, u8 row, Pixel paper, Pixel ink) {
     for (int x = 0; x < FONT_W; ++x, ++target) {
-        if (row & 0x80 >> x) {
+        if (row & LEFT_PIXEL >> x) {
             target[0] = ink;
             target[1] = target[VIDEO_VIEW_W] = target[VIDEO_VIEW_W + 1] = paper;
         } else {
@@ -62,14 +65,15 @@ void follow_machine() {
 void draw_cross_hair() {
     constexpr Pixel DASHES[] = {0x00FFFF, 0xFF0000};
     constexpr int DASH_W = 16, DASH_H = 2;
+    constexpr int WIDTH = 2; // the beam's pixel and its pair
     const int beam_x = (video_pos_x & ~1) - VIDEO_VIEW_X, beam_y = (video_pos_y & ~1) - VIDEO_VIEW_Y;
     if (beam_y >= 0 && beam_y < VIDEO_VIEW_H)
-        for (int y = beam_y; y < beam_y + 2; ++y)
+        for (int y = beam_y; y < beam_y + WIDTH; ++y)
             for (int x = 0; x < VIDEO_VIEW_W; ++x)
                 debug_frame[y * VIDEO_VIEW_W + x] ^= DASHES[x / DASH_W % 2];
     if (beam_x >= 0 && beam_x < VIDEO_VIEW_W)
         for (int y = 0; y < VIDEO_VIEW_H; ++y)
-            for (int x = beam_x; x < beam_x + 2; ++x)
+            for (int x = beam_x; x < beam_x + WIDTH; ++x)
                 debug_frame[y * VIDEO_VIEW_W + x] ^= DASHES[y / DASH_H % 2];
 }
 
@@ -87,7 +91,7 @@ void write_registers() {
 
 void write_stack() {
     u16 address = debug_panel3_w;
-    for (int row = DEBUG_PANEL_ROWS; row < DEBUG_ROWS; ++row, address += 2) {
+    for (int row = DEBUG_PANEL_ROWS; row < DEBUG_ROWS; ++row, address += STACK_WORD) {
         debug_printf(row, DEBUG_SIDE_COLUMN, "%04X:%04X", address, debug_pull(address));
         if (debug_match) debug_hilight(row, DEBUG_SIDE_COLUMN, ADDRESS_DIGITS);
     }
@@ -118,7 +122,7 @@ void write_memory() {
         debug_printf(row, SEPARATOR_COLUMN, "%c", debug_mode ? '\\' : '/');
         for (int i = 0; i < DEBUG_DUMP_BYTES; ++i) {
             const u8 byte = debug_pook(debug_mode, u16(address + i));
-            debug_printf(row, DEBUG_DUMP_COLUMN + 2 * i, "%02X", byte);
+            debug_printf(row, DEBUG_DUMP_COLUMN + BYTE_DIGITS * i, "%02X", byte);
             debug_printf(row, SEPARATOR_COLUMN + 1 + i, "%c",
                          font_is_printable(byte) ? byte : (byte & DEBUG_INVERSE) | '.');
         }
@@ -137,8 +141,9 @@ void write_cursor() {
     case DEBUG_PANEL_REGISTERS:
         return debug_hilight(debug_panel1_w, DEBUG_SIDE_VALUE_COLUMN + debug_panel1_x, 1);
     case DEBUG_PANEL_MEMORY:
-        return debug_hilight(DEBUG_DUMP_CURSOR_ROW,
-                             DEBUG_DUMP_COLUMN + 2 * (debug_panel2_w % DEBUG_DUMP_BYTES) + debug_panel2_x, 1);
+        return debug_hilight(
+            DEBUG_DUMP_CURSOR_ROW,
+            DEBUG_DUMP_COLUMN + BYTE_DIGITS * (debug_panel2_w % DEBUG_DUMP_BYTES) + debug_panel2_x, 1);
     default: return debug_hilight(DEBUG_PANEL_ROWS, DEBUG_SIDE_VALUE_COLUMN + debug_panel3_x, 1);
     }
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr std::size_t FILL_BLOCK = 256; // bytes written at a time when filling
+constexpr std::size_t NUMBER_SIZE = 4;  // the bytes of the widest number written
+
 bool has_identity(std::FILE* file, const struct stat& other) {
     struct stat status {};
     return file && fstat(fileno(file), &status) == 0 && status.st_dev == other.st_dev &&
@@ -104,7 +107,7 @@ void FileWriter::format(const char* pattern, ...) {
 }
 
 void FileWriter::fill(u8 value, std::size_t count) {
-    std::array<u8, 256> block;
+    std::array<u8, FILL_BLOCK> block;
     block.fill(value);
     for (; count > block.size(); count -= block.size()) write(block);
     write(std::span(block).first(count));
@@ -133,13 +136,13 @@ bool FileWriter::close() {
 }
 
 void FileWriter::little_endian(u32 value, int count) {
-    std::array<u8, 4> bytes;
+    std::array<u8, NUMBER_SIZE> bytes;
     put_little_endian(bytes, value);
     write(std::span(bytes).first(count));
 }
 
 void FileWriter::big_endian(u32 value, int count) {
-    std::array<u8, 4> bytes;
+    std::array<u8, NUMBER_SIZE> bytes;
     put_big_endian(bytes, value);
     write(std::span(bytes).last(count));
 }

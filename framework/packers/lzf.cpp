@@ -21,6 +21,8 @@ constexpr int NIBBLE_REACH = 32;
 constexpr int BYTE_REACH = 512;
 constexpr int NIBBLE_BYTE_REACH = 8704;
 constexpr int WORD_REACH = 65536;
+constexpr int MODE_BIT_OF_BYTE = 0x100; // the ninth bit of a distance stored in a byte goes to the mode
+constexpr int NIBBLE_OF_WORD = 9;       // and with the nibble before it, the bits above those nine
 
 // The last token has this mode, the sum of all unpacked bytes for its distance and a reserved length.
 constexpr int END_MODE = BYTE_MODE + 1;
@@ -28,6 +30,8 @@ constexpr u8 END_LENGTH_BYTE = 232;
 
 constexpr int MODE_SHIFT = 5;
 constexpr int LITERALS_SHIFT = 3;
+constexpr int NIBBLE_BITS = 4, LOW_NIBBLE = 0x0F;
+constexpr int NIBBLES_PER_BYTE = 2; // what a literal costs
 
 // A count is its code in the token; the highest code leads on to a nibble, the highest nibble to a byte,
 // and the highest bytes to a 16-bit word.
@@ -70,7 +74,7 @@ void bin2lzf_encode(Packer& packer, int nibble) {
         packer.half_filled.reset();
     } else {
         packer.half_filled = packer.output.written().size();
-        packer.output.byte(nibble << 4);
+        packer.output.byte(nibble << NIBBLE_BITS);
     }
 }
 
@@ -103,12 +107,12 @@ void write_match(Packer& packer, ByteView literals, LzMatch match) {
         bin2lzf_encode(packer, stored >> 1);
     } else if (match.distance <= BYTE_REACH) {
         const int stored = BYTE_REACH - match.distance;
-        begin(BYTE_MODE + !(stored & 0x100));
+        begin(BYTE_MODE + !(stored & MODE_BIT_OF_BYTE));
         packer.output.byte(stored);
     } else if (match.distance <= NIBBLE_BYTE_REACH) {
         const int stored = NIBBLE_BYTE_REACH - match.distance;
-        begin(NIBBLE_BYTE_MODE + !(stored & 0x100));
-        bin2lzf_encode(packer, stored >> 9);
+        begin(NIBBLE_BYTE_MODE + !(stored & MODE_BIT_OF_BYTE));
+        bin2lzf_encode(packer, stored >> NIBBLE_OF_WORD);
         packer.output.byte(stored);
     } else {
         const int stored = WORD_REACH - match.distance;
@@ -144,7 +148,8 @@ LzMatch find_match(Chains& chains, int position, int longest, int last_distance)
     chains.search(position, MAX_CANDIDATES, [&](int distance) {
         if (distance != last_distance && !chains.repeats(position + best.length, distance)) return true;
         const int length = chains.match_length(position, distance, longest);
-        const int saving = 2 * length - distance_cost(distance, last_distance) - length_cost(length);
+        const int saving =
+            NIBBLES_PER_BYTE * length - distance_cost(distance, last_distance) - length_cost(length);
         if (saving > best_saving) {
             best = {length, distance};
             best_saving = saving;
@@ -162,9 +167,9 @@ struct Unpacker {
 
 int lzf2bin_decode(Unpacker& unpacker) {
     unpacker.low_nibble_waits = !unpacker.low_nibble_waits;
-    if (!unpacker.low_nibble_waits) return unpacker.nibbles & 15;
+    if (!unpacker.low_nibble_waits) return unpacker.nibbles & LOW_NIBBLE;
     unpacker.nibbles = unpacker.input.byte();
-    return unpacker.nibbles >> 4;
+    return unpacker.nibbles >> NIBBLE_BITS;
 }
 
 int read_count(Unpacker& unpacker, const CountField& field, int code) {
@@ -190,7 +195,7 @@ int read_distance(Unpacker& unpacker, int mode, int last_distance) {
     }
     case NIBBLE_BYTE_MODE: {
         const int nibble = lzf2bin_decode(unpacker);
-        return NIBBLE_BYTE_REACH - (nibble << 9 | extra_bit << 8 | unpacker.input.byte());
+        return NIBBLE_BYTE_REACH - (nibble << NIBBLE_OF_WORD | extra_bit << 8 | unpacker.input.byte());
     }
     default: {
         const int distance = WORD_REACH - unpacker.input.be16();

@@ -18,6 +18,9 @@ constexpr u8 END_MARK = 255;
 constexpr std::size_t SHORTEST_RUN = 4;
 constexpr std::size_t LONGEST_RUN = 255;
 
+// The simpler form: a byte twice, then how many more of it follow.
+constexpr int PAIR = 2, PAIR_RECORD = 3;
+
 u8 rarest_byte(ByteView bytes) {
     std::array<std::size_t, 256> counts{};
     for (const u8 byte : bytes) ++counts[byte];
@@ -71,11 +74,11 @@ int rlf2bin(ByteSpan target, ByteView source) {
 
 int rle2bin(ByteSpan target, ByteView source) {
     BoundedOutput output(target);
-    while (source.size() > 2 && output.ok()) {
+    while (source.size() > PAIR && output.ok()) {
         const bool doubled = source[0] == source[1];
-        if (doubled && source[2] == END_MARK) return output.result();
-        output.fill(source[0], doubled ? 2 + source[2] : 1);
-        source = source.subspan(doubled ? 3 : 1);
+        if (doubled && source[PAIR] == END_MARK) return output.result();
+        output.fill(source[0], doubled ? PAIR + source[PAIR] : 1);
+        source = source.subspan(doubled ? PAIR_RECORD : 1);
     }
     return -1;
 }

@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t HEADER_SIZE = 20, FRAME_COUNT_OFFSET = 16, CHUNK_HEADER_SIZE = 4;
 constexpr u8 FLAG_16_BIT = 1, FLAG_STEREO = 2, FLAG_HALF_LINES = 4;
 constexpr int PICTURE_PLANES = 3, SOUND_PLANES = 4;
+constexpr int ELEMENT_SIZE = 4;       // of a pixel and of a pair of samples
+constexpr int PLANES_PER_CHANNEL = 2; // its low byte, then its high byte
 
 u32 session_nextfilm = 1;
 
@@ -74,10 +76,10 @@ void for_stored_pixels(Visit visit) {
 // Appends one stream: byte `plane` of each of the first `count` elements, which are four bytes long.
 template <typename Element>
 void encode_plane(const std::vector<Element>& elements, int plane, std::size_t count, bool flip = false) {
-    static_assert(sizeof(Element) == 4 && std::endian::native == std::endian::little);
-    const ByteView bytes(reinterpret_cast<const u8*>(elements.data()), elements.size() * 4);
-    chunk_size +=
-        xrf_encode(ByteSpan(xrf_chunk).subspan(chunk_size), bytes.subspan(plane), count, flip ? -4 : 4);
+    static_assert(sizeof(Element) == ELEMENT_SIZE && std::endian::native == std::endian::little);
+    const ByteView bytes(reinterpret_cast<const u8*>(elements.data()), elements.size() * ELEMENT_SIZE);
+    chunk_size += xrf_encode(ByteSpan(xrf_chunk).subspan(chunk_size), bytes.subspan(plane), count,
+                             flip ? -ELEMENT_SIZE : ELEMENT_SIZE);
 }
 
 void encode_picture() {
@@ -95,9 +97,9 @@ void encode_picture() {
 
 // The planes are the low and high bytes of the left, then of the right. 8-bit sound is unsigned.
 void encode_sound() {
-    const int planes = format.stereo ? SOUND_PLANES : SOUND_PLANES / 2;
+    const int planes = format.stereo ? SOUND_PLANES : SOUND_PLANES / PLANES_PER_CHANNEL;
     for (int plane = 0; plane < planes; ++plane)
-        if (format.deep || plane % 2 == 1)
+        if (format.deep || plane % PLANES_PER_CHANNEL == 1)
             encode_plane(session_filmaudio, plane, format.samples, !format.deep);
 }
 

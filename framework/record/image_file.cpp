@@ -12,14 +12,17 @@
 namespace {
 
 constexpr int PIXEL_SIZE = 3;
+constexpr int BE32_SIZE = 4;
+constexpr std::size_t PNG_HEADER_SIZE = 13;
+constexpr u32 BMP_FILE_HEADER_SIZE = 14; // in front of the information block
 
 void append(Bytes& file, ByteView bytes) {
     for (const u8 next : bytes) file.push_back(next);
 }
 
 void append_be32(Bytes& file, u32 value) {
-    file.resize(file.size() + 4);
-    mputmmmm(file, file.size() - 4, value);
+    file.resize(file.size() + BE32_SIZE);
+    mputmmmm(file, file.size() - BE32_SIZE, value);
 }
 
 void append_png_chunk(Bytes& file, std::string_view name, ByteView data) {
@@ -49,7 +52,7 @@ Bytes image_to_png(const Image& image) {
     if (packed_size < 0) return {};
 
     constexpr u8 CHANNEL_BITS = 8, COLOUR_TYPE_RGB = 2;
-    std::array<u8, 13> header{};
+    std::array<u8, PNG_HEADER_SIZE> header{};
     BoundedOutput fields(header);
     fields.be32(image.width);
     fields.be32(image.height);
@@ -65,7 +68,8 @@ Bytes image_to_png(const Image& image) {
 }
 
 Bytes image_to_bmp(const Image& image) {
-    constexpr u32 INFO_SIZE = 40, HEADER_SIZE = 14 + INFO_SIZE, PLANES = 1, UNCOMPRESSED = 0;
+    constexpr u32 INFO_SIZE = 40, HEADER_SIZE = BMP_FILE_HEADER_SIZE + INFO_SIZE, PLANES = 1,
+                  UNCOMPRESSED = 0;
     const u32 pixels_size = image.width * image.height * PIXEL_SIZE;
     Bytes file(std::size_t{HEADER_SIZE} + pixels_size);
     BoundedOutput fields(file);

@@ -15,10 +15,11 @@ namespace {
 constexpr u32 HEADER_SIZE = 44;
 constexpr u32 MAX_DATA_SIZE = 0xFFFFFFFF - HEADER_SIZE; // what the header can express
 constexpr u32 CHANNELS = 2;
+constexpr u32 DEEP_SAMPLE = 2, SHALLOW_SAMPLE = 1; // bytes of a 16-bit and an 8-bit sample
 
 u32 session_nextwave = 1;
 u32 session_wavesize = 0; // bytes of samples in the file
-u32 sample_size = 2;
+u32 sample_size = DEEP_SAMPLE;
 bool sound_lost = false;
 
 // The recording goes on, in case the disc finds room again, and the user is told only once.
@@ -51,7 +52,7 @@ int session_createwave() {
     if (session_wavefile) return 1;
     session_wavesize = 0;
     sound_lost = false;
-    sample_size = session_wavedepth ? 1 : 2;
+    sample_size = session_wavedepth ? SHALLOW_SAMPLE : DEEP_SAMPLE;
     session_wavefile =
         session_createnext("%s%08u.wav", session_nextwave, wave_header(), WRITE_BACK_RECORDING);
     return session_wavefile ? 0 : 1;
@@ -63,8 +64,9 @@ void session_writewave() {
     std::size_t size = 0;
     for (const StereoSample pair : std::span(audio_frame).first(AUDIO_LENGTH_Z))
         for (const i16 sample : {pair.left, pair.right}) {
-            if (sample_size == 2) bytes[size++] = u8(sample);
-            bytes[size++] = u8(sample >> 8) ^ (sample_size == 1 ? 0x80 : 0); // 8-bit samples are unsigned
+            if (sample_size == DEEP_SAMPLE) bytes[size++] = u8(sample);
+            bytes[size++] =
+                u8(sample >> 8) ^ (sample_size == SHALLOW_SAMPLE ? 0x80 : 0); // 8-bit samples are unsigned
         }
     if (size > MAX_DATA_SIZE - session_wavesize) return report_loss();
 

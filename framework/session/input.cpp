@@ -31,6 +31,9 @@ constexpr KeyBinding FUNCTION_KEYS[] = {
 };
 
 constexpr int JOY_BUTTONS = 4;
+constexpr int ROW_SHIFT = 3; // of a key code: its row in the matrix above its bit
+constexpr int BIT_IN_ROW = 0x07;
+constexpr u8 ASCII_END = 0x80; // the debugger takes only plain characters
 constexpr int JOY_AXIS_THRESHOLD = 16384;
 
 std::array<u8, 256> kbd_map; // the key code of each scancode
@@ -61,7 +64,7 @@ bool move_machine_key(SDL_Scancode scancode, bool down) {
     }
     const u8 code = key_code(scancode);
     if (code >= KBD_FUNCTION) return false;
-    set_bits(kbd_bit[code >> 3], 1 << (code & 7), down);
+    set_bits(kbd_bit[code >> ROW_SHIFT], 1 << (code & BIT_IN_ROW), down);
     return true;
 }
 
@@ -122,7 +125,7 @@ void key_up(const SDL_Keysym& key) {
 
 void text_typed(u8 first_byte) {
     if (std::exchange(session_ui_char0, false)) return;
-    if (debugging() && first_byte > ' ' && first_byte < 0x80) session_event = first_byte;
+    if (debugging() && first_byte > ' ' && first_byte < ASCII_END) session_event = first_byte;
 }
 
 // ---- Mouse
@@ -246,7 +249,8 @@ void session_kbdclear() {
 KeyMatrix session_kbdmatrix(std::span<const u8, 8> joystick_codes) {
     KeyMatrix matrix = kbd_bit;
     for (int bit = 0; bit < 8; ++bit)
-        if (joy_bit >> bit & 1) matrix[joystick_codes[bit] >> 3] |= u8(1 << (joystick_codes[bit] & 7));
+        if (joy_bit >> bit & 1)
+            matrix[joystick_codes[bit] >> ROW_SHIFT] |= u8(1 << (joystick_codes[bit] & BIT_IN_ROW));
     return matrix;
 }
 

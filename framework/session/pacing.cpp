@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int SECOND = 1000; // milliseconds
+constexpr int SECOND = 1000;                 // milliseconds
+constexpr int PAL_RATE = 50, NTSC_RATE = 60; // frames a second
 
 // Full throttle presents one frame in 5, and the machine's speed-up one in 5 of those.
 constexpr int UNPACED_RHYTHM = 4, SPEEDUP_FRAMESKIP = 4;
@@ -154,7 +155,7 @@ void session_update() {
 }
 
 bool session_ntsc(bool sixty_hertz) {
-    const int rate = sixty_hertz ? 60 : 50;
+    const int rate = sixty_hertz ? NTSC_RATE : PAL_RATE;
     if (rate == VIDEO_PLAYBACK) return sixty_hertz;
     session_closefilm();
     session_dirty = true;

@@ -27,10 +27,12 @@ SDL_Surface* session_gui = nullptr;
 SDL_Surface* session_dbg = nullptr;
 
 constexpr int RESIZE_NEVER = -1, RESIZE_FULL_SCREEN = 0;
+constexpr int LAYER_DEPTH = 32, ICON_DEPTH = 16; // bits of a pixel
+constexpr int SMALLEST_HALVES = 2;               // the smallest window is the view at its own size
 int session_resize_last = RESIZE_NEVER;
 
 SDL_Surface* describe_layer(Pixel* top_left, int stride) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(top_left, VIDEO_VIEW_W, VIDEO_VIEW_H, 32,
+    return SDL_CreateRGBSurfaceWithFormatFrom(top_left, VIDEO_VIEW_W, VIDEO_VIEW_H, LAYER_DEPTH,
                                               stride * int(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888);
 }
 
@@ -46,7 +48,7 @@ void open_renderer() {
 
 void set_icon() {
     Icon pixels = session_icon32xx16;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ICON_SIZE, ICON_SIZE, 16,
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ICON_SIZE, ICON_SIZE, ICON_DEPTH,
                                                            ICON_SIZE * sizeof(u16), SDL_PIXELFORMAT_ARGB4444);
     SDL_SetWindowIcon(session_hwnd, icon);
     SDL_FreeSurface(icon);
@@ -140,7 +142,7 @@ int session_resize() {
         SDL_SetWindowFullscreen(session_hwnd, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         if (session_resize_last == RESIZE_FULL_SCREEN) SDL_SetWindowFullscreen(session_hwnd, 0);
-        const int halves = session_zoomblit + 2;
+        const int halves = session_zoomblit + SMALLEST_HALVES;
         SDL_SetWindowSize(session_hwnd, halves * VIDEO_VIEW_W / 2, halves * VIDEO_VIEW_H / 2);
         SDL_SetWindowPosition(session_hwnd, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }

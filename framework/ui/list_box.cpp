@@ -13,8 +13,11 @@
 
 namespace {
 
-constexpr int MOST_ROWS = UI_ROWS - 2 - UI_CAPTION_ROWS;
+constexpr int SCREEN_MARGIN_ROWS = 2; // a row above the box and one below it
+constexpr int MOST_ROWS = UI_ROWS - SCREEN_MARGIN_ROWS - UI_CAPTION_ROWS;
 constexpr int SCROLL_BAR_W = 2;
+constexpr int ARROW_ROWS = 2;   // at the ends of the scroll bar
+constexpr int MARGIN_CELLS = 2; // a blank on either side of the entries
 
 struct ListBox {
     std::string_view caption;
@@ -33,14 +36,16 @@ struct ListBox {
     int entry_columns() const { return scrolls() ? width - SCROLL_BAR_W : width; }
 
     // Counted from the top of the box. The track lies between the two arrows.
-    int thumb_row() const { return UI_CAPTION_ROWS + 1 + (rows - 2) * std::max(selection, 0) / count(); }
+    int thumb_row() const {
+        return UI_CAPTION_ROWS + 1 + (rows - ARROW_ROWS) * std::max(selection, 0) / count();
+    }
 };
 
 void lay_out(ListBox& box) {
     int longest = utf8len(box.caption);
     for (const std::string_view entry : box.entries) longest = std::max(longest, utf8len(entry));
     box.rows = std::min(box.count(), MOST_ROWS);
-    box.width = std::min(longest + (box.scrolls() ? SCROLL_BAR_W : 0), UI_WIDEST_TEXT) + 2;
+    box.width = std::min(longest + (box.scrolls() ? SCROLL_BAR_W : 0), UI_WIDEST_TEXT) + MARGIN_CELLS;
     box.x = (UI_COLUMNS - box.width) / 2;
     box.y = (UI_ROWS - box.height()) / 2;
 
@@ -71,12 +76,12 @@ void show_entries(ListBox& box) {
     const int top = box.y + UI_CAPTION_ROWS;
     for (int row = 0; row < box.rows; ++row) {
         const int position = box.first_visible + row;
-        session_ui_printasciz(box.entries[position], box.x, top + row, 1, box.entry_columns() - 2, 1,
-                              position == box.selection ? UI_HIGHLIGHT_FIELD : UI_HIGHLIGHT_NONE);
+        session_ui_printasciz(box.entries[position], box.x, top + row, 1, box.entry_columns() - MARGIN_CELLS,
+                              1, position == box.selection ? UI_HIGHLIGHT_FIELD : UI_HIGHLIGHT_NONE);
     }
     if (box.scrolls()) {
         const int x = box.x + box.entry_columns();
-        session_ui_fillboth(x, top + 1, SCROLL_BAR_W, box.rows - 2, SESSION_UI_067, SESSION_UI_100);
+        session_ui_fillboth(x, top + 1, SCROLL_BAR_W, box.rows - ARROW_ROWS, SESSION_UI_067, SESSION_UI_100);
         session_ui_fillboth(x, box.y + box.thumb_row(), SCROLL_BAR_W, 1, SESSION_UI_033, SESSION_UI_000);
     }
     session_ui_show();

@@ -21,6 +21,7 @@ constexpr int BAR_X = 1, BAR_Y = 1, DROP_DOWN_Y = 3; // cells
 constexpr int MOST_ROWS = UI_ROWS - DROP_DOWN_Y - 1;
 constexpr int LABEL_OFFSET = 2; // in an item's text, after the mark and a blank
 constexpr int NO_CHOICE = 0;
+constexpr std::size_t CODE_SIZE = 2; // after each item's text, its code
 
 MenuTable session_ui_menudata;
 
@@ -44,8 +45,8 @@ void index_menus() {
         return text;
     };
     const auto take_code = [&] {
-        const int code = mgetmm(as_bytes({next, 2}));
-        next += 2;
+        const int code = mgetmm(as_bytes({next, CODE_SIZE}));
+        next += CODE_SIZE;
         return code;
     };
     for (int x = BAR_X; *next; x += int(menus.back().title.size()) + 2) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int BORDER_CELLS = 2; // the box's, one on either side of the text
+
 constexpr char txt_error[] = "Error!";
 constexpr char txt_session_scan[] = "Press a key or ESCAPE";
 
@@ -55,11 +57,11 @@ void session_ui_textinit(std::string_view text, std::string_view caption, Layout
     const int width = std::min(int(longest) + indent, UI_WIDEST_TEXT);
     const int shown = std::min(int(lines.size()), MOST_LINES);
     const int height = TEXT_ROW + shown + 1;
-    const int x = (UI_COLUMNS - width - 2) / 2;
+    const int x = (UI_COLUMNS - width - BORDER_CELLS) / 2;
     const int y = (UI_ROWS - height) / 2;
 
     session_ui_init();
-    session_ui_drawbox(caption, x, y, width + 2, height);
+    session_ui_drawbox(caption, x, y, width + BORDER_CELLS, height);
     const auto print = [&](int row, std::string_view line, bool centred) {
         const int margin = centred ? std::max(width - utf8len(line), 0) / 2 : 0;
         session_ui_printasciz(line, x + indent, y + row, 1 + margin, width - indent - margin, 1);

@@ -32,8 +32,10 @@ void track_mouse(int window_x, int window_y) {
 
 // The font ends at U+00FF, which two bytes of UTF-8 reach.
 int latin1_of(const char* text) {
+    constexpr u8 ONE_BYTE_END = 0x80;                   // below it, characters stand for themselves
+    constexpr int TRAIL_BITS = 6, TRAIL_PAYLOAD = 0x3F; // of the second byte
     const u8 lead = text[0];
-    return lead < 0x80 ? lead : 0x80 | (lead & 1) << 6 | (text[1] & 0x3F);
+    return lead < ONE_BYTE_END ? lead : ONE_BYTE_END | (lead & 1) << TRAIL_BITS | (text[1] & TRAIL_PAYLOAD);
 }
 
 // The function keys and the modifiers belong to the program, and the key table has 256 entries.

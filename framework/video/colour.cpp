@@ -9,6 +9,9 @@ namespace {
 constexpr double GAMMA = 2.2;
 constexpr double DARK_EXPONENT = 1.6, LIGHT_EXPONENT = 8.0 / 11;     // of the palette variants
 constexpr int RED_WEIGHT = 77, GREEN_WEIGHT = 152, BLUE_WEIGHT = 28; // in 256ths of the luminance
+constexpr int WEIGHT_UNIT = 256;
+constexpr int CHANNEL_VALUES = 256, BRIGHTEST = 255;
+constexpr Pixel GREY_STEP = 0x010101; // one level on each channel
 
 // The light that each channel value gives, in whole units.
 std::array<double, 256> video_gamma_map;
@@ -40,25 +43,25 @@ double halfway(double a, double b) {
 }
 
 void build_means() {
-    for (int a = 0; a < 256; ++a) {
-        video_srgb[a * 256 + a] = u8(a);
+    for (int a = 0; a < CHANNEL_VALUES; ++a) {
+        video_srgb[a * CHANNEL_VALUES + a] = u8(a);
         for (int b = 0; b < a; ++b)
-            video_srgb[a * 256 + b] = video_srgb[b * 256 + a] =
+            video_srgb[a * CHANNEL_VALUES + b] = video_srgb[b * CHANNEL_VALUES + a] =
                 video_gamma_post((video_gamma_map[a] + video_gamma_map[b]) / 2);
     }
 }
 
 // The bright column takes the light of two pixels as far as it can, and the dark column the rest.
 void build_masks() {
-    const double full = video_gamma_map[255];
-    for (int channel = 0; channel < 256; ++channel) {
+    const double full = video_gamma_map[BRIGHTEST];
+    for (int channel = 0; channel < CHANNEL_VALUES; ++channel) {
         const double light = video_gamma_map[channel];
         const double bright = std::min(2 * light, full), dark = 2 * light - bright;
         video_dot0[channel] = video_gamma_post(halfway(light, 0));
         video_dot1[channel] = video_gamma_post(video_praecalc_flag ? halfway(light, bright) : bright);
         video_dot2[channel] = video_gamma_post(video_praecalc_flag ? halfway(light, dark) : dark);
     }
-    for (int channel = 0; channel < 256; ++channel) {
+    for (int channel = 0; channel < CHANNEL_VALUES; ++channel) {
         video_dot3[channel] = video_dot0[video_dot1[channel]];
         video_dot4[channel] = video_dot0[video_dot2[channel]];
     }
@@ -68,7 +71,7 @@ Pixel luminance(Pixel colour) {
     const double red = video_gamma_map[colour >> 16 & 0xFF];
     const double green = video_gamma_map[colour >> 8 & 0xFF];
     const double blue = video_gamma_map[colour & 0xFF];
-    return video_gamma_post((RED_WEIGHT * red + GREEN_WEIGHT * green + BLUE_WEIGHT * blue) / 256);
+    return video_gamma_post((RED_WEIGHT * red + GREEN_WEIGHT * green + BLUE_WEIGHT * blue) / WEIGHT_UNIT);
 }
 
 // The phosphor glows a little even where the picture is black.
@@ -80,7 +83,7 @@ Pixel green_screen(Pixel level) {
 } // namespace
 
 void video_praecalc() {
-    for (int channel = 0; channel < 256; ++channel) {
+    for (int channel = 0; channel < CHANNEL_VALUES; ++channel) {
         video_gamma_map[channel] = video_gamma_init(channel);
         dark_channels[channel] = video_type_less(channel);
         light_channels[channel] = video_type_more(channel);
@@ -91,7 +94,7 @@ void video_praecalc() {
 
 Pixel video_xlat_rgb(Pixel colour) {
     switch (video_type) {
-    case VIDEO_TYPE_MONOCHROME: return luminance(colour) * 0x010101;
+    case VIDEO_TYPE_MONOCHROME: return luminance(colour) * GREY_STEP;
     case VIDEO_TYPE_DARK: return video_apply(dark_channels, colour);
     case VIDEO_TYPE_LIGHT: return video_apply(light_channels, colour);
     case VIDEO_TYPE_GREEN: return green_screen(luminance(colour));

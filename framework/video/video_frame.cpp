@@ -10,15 +10,17 @@
 
 namespace {
 
-constexpr int VIEW_SCANLINES = VIDEO_VIEW_H / 2;
+constexpr int ROWS_PER_SCANLINE = 2; // the frame has both fields of each scanline
+constexpr int VIEW_SCANLINES = VIDEO_VIEW_H / ROWS_PER_SCANLINE;
+constexpr std::size_t CACHE_LINE = 64;
 constexpr u8 FILTER_MASKS = VIDEO_FILTER_MASK_X | VIDEO_FILTER_MASK_Y;
 
 using Row = std::array<Pixel, VIDEO_VIEW_W>;
 
 u8 video_filterz = 0; // the bits of video_filter in force
 
-alignas(64) Row video_lastline;                          // the scanline above, as it was painted
-alignas(64) std::array<Row, VIEW_SCANLINES> video_blend; // what the past frames showed
+alignas(CACHE_LINE) Row video_lastline;                          // the scanline above, as it was painted
+alignas(CACHE_LINE) std::array<Row, VIEW_SCANLINES> video_blend; // what the past frames showed
 
 // The settings for which video_blend was last seeded.
 u8 seeded_scanline = VIDEO_SCANLINE_ALL;
@@ -47,7 +49,7 @@ void mean_of_scanlines(Pixel* target, const Pixel* a, const Pixel* b) {
 
 // The history then holds the blend if it `accumulates`, and otherwise the line as it came.
 void blend_with(Row& history, Pixel* line, bool accumulates) {
-    alignas(64) Row blend;
+    alignas(CACHE_LINE) Row blend;
     mean_of_scanlines(blend.data(), history.data(), line);
     row_copy(history.data(), accumulates ? blend.data() : line);
     row_copy(line, blend.data());
@@ -55,7 +57,7 @@ void blend_with(Row& history, Pixel* line, bool accumulates) {
 
 // Blends each pixel with the one `distance` to its left; the first pixel stands for those before it.
 void blend_sideways(Pixel* line, int distance) {
-    alignas(64) std::array<Pixel, ROW_BLOCK + VIDEO_VIEW_W> padded;
+    alignas(CACHE_LINE) std::array<Pixel, ROW_BLOCK + VIDEO_VIEW_W> padded;
     Pixel* const source = padded.data() + ROW_BLOCK;
     std::fill(padded.data(), source, line[0]);
     row_copy(source, line);
@@ -155,15 +157,15 @@ void video_newscanlines(int x, int y) {
 }
 
 void video_nextscanline(int x) {
-    frame_pos_y += 2;
-    video_seek(x, video_pos_y + 2);
+    frame_pos_y += ROWS_PER_SCANLINE;
+    video_seek(x, video_pos_y + ROWS_PER_SCANLINE);
     session_signal |= session_signal_scanlines;
 }
 
 void video_drawscanline() {
     if (!video_row_in_view(video_pos_y)) return;
     Pixel* const line = view_part(video_pos_y);
-    const int scanline = (video_pos_y - VIDEO_VIEW_Y) / 2;
+    const int scanline = (video_pos_y - VIDEO_VIEW_Y) / ROWS_PER_SCANLINE;
     if constexpr (MACHINE_HAS_LIGHT_GUN) sample_light_gun(line);
 
     if (video_lineblend) {
@@ -182,11 +184,11 @@ void video_drawscanline() {
     if (frame_scanline == VIDEO_SCANLINE_AVERAGE)
         finish_averaged(line);
     else
-        video_callscanline(line - 2 * VIDEO_FRAME_W);
+        video_callscanline(line - ROWS_PER_SCANLINE * VIDEO_FRAME_W);
 }
 
 void video_endscanlines() {
-    video_callscanline(view_part(VIDEO_VIEW_Y + VIDEO_VIEW_H - 2 + (video_pos_y & 1)));
+    video_callscanline(view_part(VIDEO_VIEW_Y + VIDEO_VIEW_H - ROWS_PER_SCANLINE + (video_pos_y & 1)));
 }
 
 void video_resetscanline() {
@@ -195,5 +197,5 @@ void video_resetscanline() {
     seeded_pageblend = video_pageblend;
     if (!video_pageblend) return;
     for (int scanline = 0; scanline < VIEW_SCANLINES; ++scanline)
-        row_copy(video_blend[scanline].data(), view_part(VIDEO_VIEW_Y + 2 * scanline));
+        row_copy(video_blend[scanline].data(), view_part(VIDEO_VIEW_Y + ROWS_PER_SCANLINE * scanline));
 }
