@@ -22,10 +22,14 @@ constexpr std::string_view SIGNATURE = "C64 CARTRIDGE   \0"sv; // and the top by
 constexpr int HEADER_LENGTH = 0x10, HEADER_VERSION = 0x14, HEADER_TYPE = 0x17;
 constexpr int HEADER_EXROM = 0x18, HEADER_GAME = 0x19;
 using Header = std::array<u8, 32>;
+constexpr int BASIC_LINK = 2; // after the load address
+constexpr int CHIP_TYPE_BYTES = 2;
+constexpr int TYPE_MASK = 0x7F;
+constexpr int UNPROGRAMMED = 0xFF;
 
 // It loads at $0801, and its first line links to another.
 bool is_basic_program(const Header& header) {
-    return mgetii(header) == BASIC_PROGRAM && mgetii(header, 2) != 0;
+    return mgetii(header) == BASIC_PROGRAM && mgetii(header, BASIC_LINK) != 0;
 }
 
 // A chip of 16 KB at $8000 fills both halves of its bank.
@@ -33,7 +37,7 @@ bool load_chip(ByteReader& file) {
     constexpr u32 PACKET_HEADER = 16;
     if (!file.accept("CHIP")) return false;
     const u32 packet_length = file.be32();
-    file.skip(2); // ROM, RAM or flash
+    file.skip(CHIP_TYPE_BYTES); // ROM, RAM or flash
     const int bank = file.be16() % CART_BANKS;
     const int half = file.be16() & CART_ROMH;
     const u32 size = file.be16();
@@ -64,8 +68,8 @@ int cart_insert(const char* path) {
 
     if (as_text(header).starts_with(SIGNATURE)) {
         if (header[HEADER_VERSION] != 1) return 1;
-        cart.assign(CART_BANKS * CART_BANK_SIZE, 0xFF);
-        cart_type = i8(header[HEADER_TYPE] & 0x7F);
+        cart.assign(CART_BANKS * CART_BANK_SIZE, UNPROGRAMMED);
+        cart_type = i8(header[HEADER_TYPE] & TYPE_MASK);
         cart_boot = boot_mode(header);
         file.seek(mgetmmmm(header, HEADER_LENGTH));
         while (load_chip(file)) continue;

@@ -25,7 +25,10 @@ constexpr u8 CONTROL_B_COUNT_A = 0x40, CONTROL_B_ALARM = 0x80;
 
 // ---- The serial register
 
-constexpr int SERIAL_UNDERFLOWS = 16; // two for each bit
+constexpr int SERIAL_UNDERFLOWS = 16;                         // two for each bit
+constexpr int TIMER_BYTES = 2, LATCH_BYTES = 2 * TIMER_BYTES; // both timers' latches, low byte first
+constexpr u8 PORTS_RESET = 0xFF, LATCHES_RESET = 0xFF;
+constexpr int KEYBOARD_ROWS = 8;
 
 // Whether that was the byte's last. With nothing to send, the count runs on freely.
 bool count_serial_bit(int n) {
@@ -64,7 +67,7 @@ Timer timer_a(int n) {
             cia_count_a[n],
             cia_event_a[n],
             cia_table(n)[CIA_CONTROL_A],
-            cia_table(n).subspan(CIA_TIMER_A, 2),
+            cia_table(n).subspan(CIA_TIMER_A, TIMER_BYTES),
             cia_minor_a[n]};
 }
 
@@ -75,7 +78,7 @@ Timer timer_b(int n) {
             cia_count_b[n],
             cia_event_b[n],
             cia_table(n)[CIA_CONTROL_B],
-            cia_table(n).subspan(CIA_TIMER_B, 2),
+            cia_table(n).subspan(CIA_TIMER_B, TIMER_BYTES),
             cia_minor_b[n]};
 }
 
@@ -248,22 +251,25 @@ void send_interrupt_mask(int n, u8 value) {
 // ---- Time of day
 
 constexpr u8 FRAMES_PER_TENTH = 5;
+constexpr int CLOCK_REGISTERS = 4; // tenths, seconds, minutes and hours
 constexpr u8 HOURS_PM = 0x80;
-constexpr std::array<u8, 4> CLOCK_BITS{0x0F, 0x7F, 0x7F, HOURS_PM | 0x1F};
-constexpr std::array<u8, 4> ONE_O_CLOCK{0, 0, 0, 1};
+constexpr u8 BCD_UNITS = 0x0F, BCD_TENS = 0xF0, BCD_TEN = 0x10, BCD_LAST_DIGIT = 9;
+constexpr u8 TENTHS_LIMIT = 0x10, SIXTY = 0x60, HOURS_LIMIT = 0x13; // the hours run from 1 to 12
+constexpr std::array<u8, CLOCK_REGISTERS> CLOCK_BITS{0x0F, 0x7F, 0x7F, HOURS_PM | 0x1F};
+constexpr std::array<u8, CLOCK_REGISTERS> ONE_O_CLOCK{0, 0, 0, 1};
 
 bool alarm_selected(int n) {
     return cia_table(n)[CIA_CONTROL_B] & CONTROL_B_ALARM;
 }
 
 void cias_alarmclock(int n) {
-    if (std::ranges::equal(cia_hhmmssd[n], cia_table(n).subspan<CIA_TENTHS, 4>()))
+    if (std::ranges::equal(cia_hhmmssd[n], cia_table(n).subspan<CIA_TENTHS, CLOCK_REGISTERS>()))
         cia_interrupt(n, CIA_IRQ_ALARM);
 }
 
 // Adds one to a BCD number, which goes back to zero on reaching `limit`. Returns that carry.
 bool count_bcd(u8& number, u8 limit) {
-    if ((++number & 0x0F) > 9) number = (number & 0xF0) + 0x10;
+    if ((++number & BCD_UNITS) > BCD_LAST_DIGIT) number = (number & BCD_TENS) + BCD_TEN;
     if (number < limit) return false;
     number = 0;
     return true;
@@ -271,10 +277,10 @@ bool count_bcd(u8& number, u8 limit) {
 
 void cias_24hours(int n) {
     auto& [tenths, seconds, minutes, hours] = cia_hhmmssd[n];
-    if (count_bcd(tenths, 0x10) && count_bcd(seconds, 0x60) && count_bcd(minutes, 0x60)) {
+    if (count_bcd(tenths, TENTHS_LIMIT) && count_bcd(seconds, SIXTY) && count_bcd(minutes, SIXTY)) {
         const u8 half_day = hours & HOURS_PM;
         u8 hour = hours & ~HOURS_PM;
-        hours = count_bcd(hour, 0x13) ? (half_day ^ HOURS_PM) | 1 : half_day | hour;
+        hours = count_bcd(hour, HOURS_LIMIT) ? (half_day ^ HOURS_PM) | 1 : half_day | hour;
     }
     cias_alarmclock(n);
 }
@@ -299,7 +305,7 @@ u8 pulled_lines(int port) {
 u8 scan_keyboard(int port) {
     const u8 rows = pulled_lines(CIA_PORT_A), columns = pulled_lines(CIA_PORT_B);
     u8 lines = port == CIA_PORT_A ? rows : columns;
-    for (int row = 0; row < 8; ++row) {
+    for (int row = 0; row < KEYBOARD_ROWS; ++row) {
         if (port == CIA_PORT_A && (kbd_bits[row] & ~columns)) lines &= ~(1 << row);
         if (port == CIA_PORT_B && !(rows >> row & 1)) lines &= ~kbd_bits[row];
     }
@@ -331,8 +337,8 @@ void cia_reset() {
     for (int n = 0; n < CIA_COUNT; ++n) {
         const auto registers = cia_table(n);
         std::ranges::fill(registers, 0);
-        registers[CIA_PORT_A] = registers[CIA_PORT_B] = 0xFF;
-        std::ranges::fill(registers.subspan<CIA_TIMER_A, 4>(), 0xFF);
+        registers[CIA_PORT_A] = registers[CIA_PORT_B] = PORTS_RESET;
+        std::ranges::fill(registers.subspan<CIA_TIMER_A, LATCH_BYTES>(), LATCHES_RESET);
         std::ranges::copy(ONE_O_CLOCK, &registers[CIA_TENTHS]);
         for (const Timer& timer : {timer_a(n), timer_b(n)}) {
             load(timer, CIA_STATE_STOPPED);

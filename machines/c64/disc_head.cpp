@@ -11,7 +11,8 @@ namespace {
 
 constexpr int SLOT = DISC_HEAD_SLOT;
 constexpr int TURN_CYCLES = 200'000;
-constexpr int INNERMOST_TRACK = 42; // where the head stops
+constexpr int INNERMOST_TRACK = 42;                      // where the head stops
+constexpr int OUTERMOST_TRACK = 1, HALVES_PER_TRACK = 2; // the stepper moves by half tracks
 constexpr u8 SYNC_BYTE = 0xFF, GAP_BYTE = 0x55;
 
 // The outer tracks are longer, and are written faster.
@@ -106,9 +107,10 @@ void find_ring() {
 
 void step(int direction) {
     const int from = disc_track[SLOT];
-    const int halves = std::clamp(2 * from + between_tracks + direction, 2, 2 * INNERMOST_TRACK);
-    disc_track[SLOT] = u8(halves / 2);
-    between_tracks = halves % 2;
+    const int halves = std::clamp(HALVES_PER_TRACK * from + between_tracks + direction,
+                                  HALVES_PER_TRACK * OUTERMOST_TRACK, HALVES_PER_TRACK * INNERMOST_TRACK);
+    disc_track[SLOT] = u8(halves / HALVES_PER_TRACK);
+    between_tracks = halves % HALVES_PER_TRACK;
     position = position * track_length(disc_track[SLOT]) / track_length(from);
     find_ring();
 }

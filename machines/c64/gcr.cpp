@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr int GROUP_NIBBLES = 2 * GCR_GROUP_BYTES, CODE_BITS = 5;
+constexpr int NIBBLE_SHIFT = 4, NIBBLE = 0x0F, NIBBLES_PER_BYTE = 2;
+constexpr int GROUP_NIBBLES = NIBBLES_PER_BYTE * GCR_GROUP_BYTES, CODE_BITS = 5;
 
 constexpr std::array<u8, 16> disc_hex2gcr{0x0A, 0x0B, 0x12, 0x13, 0x0E, 0x0F, 0x16, 0x17,
                                           0x09, 0x19, 0x1A, 0x1B, 0x0D, 0x1D, 0x1E, 0x15};
@@ -25,8 +26,8 @@ int disc_byte2gcr(ByteSpan target, ByteView source) {
     for (; source.size() >= GCR_GROUP_BYTES; source = source.subspan(GCR_GROUP_BYTES)) {
         u64 bits = 0;
         for (const u8 byte : source.first(GCR_GROUP_BYTES)) {
-            bits = bits << CODE_BITS | disc_hex2gcr[byte >> 4];
-            bits = bits << CODE_BITS | disc_hex2gcr[byte & 15];
+            bits = bits << CODE_BITS | disc_hex2gcr[byte >> NIBBLE_SHIFT];
+            bits = bits << CODE_BITS | disc_hex2gcr[byte & NIBBLE];
         }
         for (int i = GCR_GROUP_CODED; i-- > 0; bits >>= 8) target[i] = u8(bits);
         target = target.subspan(GCR_GROUP_CODED);
@@ -43,7 +44,8 @@ int disc_gcr2byte(ByteSpan target, ByteView source) {
             const u8 nibble =
                 disc_gcr2hex[(bits >> CODE_BITS * (GROUP_NIBBLES - 1 - i)) % disc_gcr2hex.size()];
             valid &= nibble != NO_CODE;
-            target[i / 2] = u8(i % 2 ? target[i / 2] | nibble : nibble << 4);
+            target[i / NIBBLES_PER_BYTE] =
+                u8(i % NIBBLES_PER_BYTE ? target[i / NIBBLES_PER_BYTE] | nibble : nibble << NIBBLE_SHIFT);
         }
         target = target.subspan(GCR_GROUP_BYTES);
     }

@@ -16,7 +16,8 @@ constexpr int PAGE_PORT = 0x00, PAGE_I_O = 0xD0, PAGE_SID = 0xD4, PAGE_IO1 = 0xD
 constexpr int PAGE_REU_TRIGGER = 0xFF;
 
 constexpr u8 BANKING_LINES = MMU_PORT_LORAM | MMU_PORT_HIRAM | MMU_PORT_CHAREN;
-constexpr u8 FADING_LINES = 0xC8; // nothing pulls these up or down
+constexpr int CART_MODE_SHIFT = 6; // a configuration holds the cartridge's mode in its top bits
+constexpr u8 FADING_LINES = 0xC8;  // nothing pulls these up or down
 constexpr u8 FADE_FRAMES = 8;
 
 // The hooks of the pages $D0-$DF while the chips show there.
@@ -114,7 +115,8 @@ void mmu_reset() {
     cart_mode = cart_boot;
     m6510_start = cart_boot == CART_MODE_ULTIMAX ? mgetii(cart, CART_ROMH + RESET_VECTOR)
                                                  : mgetii(mem_rom, MEM_ROM_KERNAL + RESET_VECTOR);
-    mmu_cfg = {MMU_PORT_MOTOR | MMU_PORT_TAPE_WRITE | BANKING_LINES, 0xFF};
+    constexpr u8 LATCH_RESET = 0xFF;
+    mmu_cfg = {MMU_PORT_MOTOR | MMU_PORT_TAPE_WRITE | BANKING_LINES, LATCH_RESET};
     mmu_out = 0;
     mmu_inp = MMU_PORT_TAPE_SENSE | BANKING_LINES;
     mmu_rebuild();
@@ -128,7 +130,7 @@ void mmu_update() {
         driven = latch & outputs & BANKING_LINES;
     }
     const u8 pulled_up = ~outputs & BANKING_LINES;
-    const u8 configuration = u8(driven + pulled_up + (cart_mode << 6));
+    const u8 configuration = u8(driven + pulled_up + (cart_mode << CART_MODE_SHIFT));
     if (configuration != mmu_mcr) {
         mmu_mcr = configuration;
         map_roms(configuration);

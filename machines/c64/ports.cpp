@@ -13,6 +13,7 @@ namespace {
 constexpr u16 SID_START = 0xD400, COLOURS_START = 0xD800, CIA_START = 0xDC00;
 constexpr u16 IO1_START = 0xDE00, IO2_START = 0xDF00, I_O_END = 0xE000;
 constexpr u16 REU_TRIGGER = 0xFF00;
+constexpr u8 SILENT_MIRROR = 0xFF;
 
 // The number of the extra SID at an address, or 0 if none is there.
 int extra_sid_at(u16 address) {
@@ -67,7 +68,8 @@ u8 m6510_recv(u16 address) {
     if (address < COLOURS_START) {
         // The first SID's mirrors can be read only while it is alone.
         const int chip = extra_sid_at(address);
-        return chip || !sid_extras || address < SID_START + SID_REGISTERS ? read_sid(chip, address) : 0xFF;
+        return chip || !sid_extras || address < SID_START + SID_REGISTERS ? read_sid(chip, address)
+                                                                          : SILENT_MIRROR;
     }
     if (address < CIA_START) return mem_i_o[address - MEM_I_O_START];
     if (address < IO1_START) return cia_recv(address >> 8 & 1, address % CIA_REGISTERS);

@@ -11,13 +11,19 @@ namespace {
 
 constexpr int LAST_VOICE = SID_VOICES - 1;
 constexpr u8 MODE_LOW_PASS = 0x10, MODE_BAND_PASS = 0x20, MODE_HIGH_PASS = 0x40, MODE_VOICE_3_OFF = 0x80;
+constexpr int NIBBLE_SHIFT = 4, NIBBLE = 0x0F; // rates, shapes, resonance and volume each take four bits
+constexpr int PULSE_TO_PHASE = 8;              // the width's twelve bits are the phase's top twelve
+constexpr int LOUDEST_SUSTAIN = 15;
+constexpr double CUTOFF_STEPS = 256.0, CUTOFF_CURVE = 1.25;
+constexpr int MIXER_FULL = 255, MIXER_EASING = 4; // each frame the mixer moves a quarter of the way
+constexpr int VOICE_DECAY = 64;                   // and a volume at rest fades by a 64th
 
 // ---- Voices
 
 void update_pulse_width(int chip, int voice) {
     constexpr int WIDEST = 0xFFF;
     const int width = mgetii(sid_voice_table(chip, voice), SID_PULSE_WIDTH) & WIDEST;
-    sid_tone_pulse[chip][voice] = width == WIDEST ? SID_PHASE_PERIOD : width << 8;
+    sid_tone_pulse[chip][voice] = width == WIDEST ? SID_PHASE_PERIOD : width << PULSE_TO_PHASE;
 }
 
 void update_control(int chip, int voice) {
@@ -36,7 +42,7 @@ void update_control(int chip, int voice) {
     }
 
     u8& shape = sid_tone_shape[chip][voice];
-    shape = control >> 4;
+    shape = control >> NIBBLE_SHIFT;
     if (control & SID_CONTROL_TEST) {
         const bool high = shape & (SID_SHAPE_PULSE | SID_SHAPE_NOISE);
         const int wave = high ? SID_WAVE_HIGH : SID_WAVE_LOW + registers[SID_FREQUENCY + 1];
@@ -54,7 +60,7 @@ void hasten_stage(int chip, int voice, u8 stage, int period) {
 
 void update_voice(int chip, int voice, int index) {
     const ByteView registers = sid_voice_table(chip, voice);
-    const int high = registers[index] >> 4, low = registers[index] & 15;
+    const int high = registers[index] >> NIBBLE_SHIFT, low = registers[index] & NIBBLE;
     SidEnvelope& envelope = sid_tone_adsr[chip][voice];
     switch (index) {
     case SID_FREQUENCY:
@@ -69,7 +75,7 @@ void update_voice(int chip, int voice, int index) {
         hasten_stage(chip, voice, SID_STAGE_DECAY, envelope.decay);
         break;
     case SID_SUSTAIN_RELEASE:
-        envelope.sustain = (high * SID_FULL_POWER + 7) / 15;
+        envelope.sustain = (high * SID_FULL_POWER + LOUDEST_SUSTAIN / 2) / LOUDEST_SUSTAIN;
         envelope.release = sid_adsr_table[low];
         hasten_stage(chip, voice, SID_STAGE_RELEASE, envelope.release);
         break;
@@ -88,7 +94,7 @@ void update_routing(int chip) {
         sid_filter_flt[chip][voice] = heard && filtered ? ~0 : 0;
         sid_filter_raw[chip][voice] = heard && !filtered ? ~0 : 0;
     }
-    sid_filter_qu[chip] = MOST_DAMPING - (routing >> 4) * RESONANCE_STEP;
+    sid_filter_qu[chip] = MOST_DAMPING - (routing >> NIBBLE_SHIFT) * RESONANCE_STEP;
 }
 
 // The volume at which the fourth voice came to rest, or MOVING until the end of a frame that has moved it.
@@ -96,7 +102,7 @@ constexpr u8 MOVING = 16;
 PerSid<u8> sid_delay;
 
 u8 volume(int chip) {
-    return sid_table(chip)[SID_VOLUME] & 15;
+    return sid_table(chip)[SID_VOLUME] & NIBBLE;
 }
 
 void update_volume(int chip) {
@@ -117,7 +123,7 @@ void sid_reg_update(int chip, int index) {
     if (index < SID_CUTOFF_LOW)
         update_voice(chip, index / SID_VOICE_REGISTERS, index % SID_VOICE_REGISTERS);
     else if (index == SID_CUTOFF_HIGH)
-        sid_filter_fu[chip] = std::pow(sid_table(chip)[index] / 256.0, 1.25);
+        sid_filter_fu[chip] = std::pow(sid_table(chip)[index] / CUTOFF_STEPS, CUTOFF_CURVE);
     else if (index == SID_ROUTING)
         update_routing(chip);
     else if (index == SID_VOLUME)
@@ -153,7 +159,7 @@ void sid_setup() {
 
 void sid_reset(int chip) {
     std::ranges::fill(sid_table(chip), 0);
-    sid_mixer[chip] = 255;
+    sid_mixer[chip] = MIXER_FULL;
     sid_voice[chip] = 0;
     sid_filter_l[chip] = sid_filter_b[chip] = 0;
     sid_update(chip);
@@ -172,14 +178,15 @@ void sid_all_update() {
 }
 
 void sid_frame() {
-    constexpr int MIXER_PER_VOLUME = 255 / 15;
+    constexpr int MIXER_PER_VOLUME = MIXER_FULL / NIBBLE;
     for (int chip = 0; chip < sid_chips(); ++chip) {
         const int target = volume(chip) * MIXER_PER_VOLUME;
-        sid_mixer[chip] = ((sid_mixer[chip] + (sid_mixer[chip] < target)) * 3 + target) / 4;
+        sid_mixer[chip] =
+            ((sid_mixer[chip] + (sid_mixer[chip] < target)) * (MIXER_EASING - 1) + target) / MIXER_EASING;
         if (sid_delay[chip] == MOVING)
             sid_delay[chip] = volume(chip);
         else
-            sid_voice[chip] = sid_voice[chip] * 63 / 64;
+            sid_voice[chip] = sid_voice[chip] * (VOICE_DECAY - 1) / VOICE_DECAY;
     }
     sid_mute();
 }

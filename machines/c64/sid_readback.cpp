@@ -8,6 +8,11 @@ namespace {
 
 constexpr int VOICE_3 = 2;
 constexpr u32 UNIT_CYCLES = 8;
+constexpr int PHASE_RATIO = 2; // this phase has one more bit than the renderer's
+constexpr int SHAPE_SHIFT = 4, SUSTAIN_SHIFT = 4;
+constexpr u8 LOUDEST = 0xFF;
+// The envelope falls faster while it is loud.
+constexpr u8 FAST_FALL_ABOVE = 0xDF, MIDDLE_FALL_ABOVE = 0x9F, FAST_FALL = 3, MIDDLE_FALL = 2;
 
 u32 sid_mute_t = 0;          // main_t at the end of the last whole unit
 PerSid<u32> sid_mute_int27;  // the phase, with one more bit than the renderer's
@@ -22,13 +27,14 @@ u8 noise_output() {
 }
 
 u8 run_oscillator(int chip, u8 control, u32 units) {
-    constexpr u32 PERIOD = 2 * SID_PHASE_PERIOD, LATE_MODEL_DELAY = 128;
+    constexpr u32 PERIOD = PHASE_RATIO * SID_PHASE_PERIOD, LATE_MODEL_DELAY = 128;
     if (control & SID_CONTROL_NOISE) return noise_output();
 
     const u32 phase = sid_mute_int27[chip] += units * sid_tone_limit[chip][VOICE_3];
-    const int shape = control >> 4;
+    const int shape = control >> SHAPE_SHIFT;
     if (chip != 0 && control == 0) return 0;
-    if ((shape & SID_SHAPE_PULSE) && int(phase % PERIOD) < 2 * sid_tone_pulse[chip][VOICE_3]) return 0;
+    if ((shape & SID_SHAPE_PULSE) && int(phase % PERIOD) < PHASE_RATIO * sid_tone_pulse[chip][VOICE_3])
+        return 0;
     const u32 delayed = (phase - (sid_nouveau ? LATE_MODEL_DELAY : 0)) % PERIOD;
     return u8(sid_shape_table[shape][delayed / (PERIOD / SID_SHAPE_LENGTH)] - SID_WAVE_LOW);
 }
@@ -37,7 +43,7 @@ u8 run_oscillator(int chip, u8 control, u32 units) {
 int rise(int chip, int units, int period) {
     u8& level = sid_mute_byte28[chip];
     for (; units >= period && !sid_mute_bit28[chip]; units -= period) {
-        if (level == 0xFF)
+        if (level == LOUDEST)
             sid_mute_bit28[chip] = true;
         else
             ++level;
@@ -49,7 +55,7 @@ int fall(int chip, int units, int period, int target) {
     u8& level = sid_mute_byte28[chip];
     for (; level > target; units -= period) {
         if (units < period) return units;
-        level -= level > 0xDF ? 3 : level > 0x9F ? 2 : 1;
+        level -= level > FAST_FALL_ABOVE ? FAST_FALL : level > MIDDLE_FALL_ABOVE ? MIDDLE_FALL : 1;
     }
     return 0;
 }
@@ -59,7 +65,7 @@ void run_envelope(int chip, ByteView registers, int units) {
     const SidEnvelope& envelope = sid_tone_adsr[chip][VOICE_3];
     units += sid_mute_int28[chip];
     if (registers[SID_CONTROL] & SID_CONTROL_GATE) {
-        const int sustain = (registers[SID_SUSTAIN_RELEASE] >> 4) * LEVELS_PER_SUSTAIN;
+        const int sustain = (registers[SID_SUSTAIN_RELEASE] >> SUSTAIN_SHIFT) * LEVELS_PER_SUSTAIN;
         units = rise(chip, units, envelope.attack);
         if (sid_mute_bit28[chip]) units = fall(chip, units, 2 * envelope.decay, sustain);
     } else {

@@ -18,11 +18,12 @@ PerSidVoice<int> sid_tone_noisy; // the sample that a noise voice holds
 
 void step_envelope(int chip, int voice) {
     constexpr int ATTACK_RISE = 80, RESTING_PERIOD = 512;
+    constexpr int FADE_KEPT = 506, FADE_SCALE = 512; // what a resting level keeps of itself
     const SidEnvelope& envelope = sid_tone_adsr[chip][voice];
     u8& stage = sid_tone_stage[chip][voice];
     int& level = sid_tone_power[chip][voice];
     int& countdown = sid_tone_cycle[chip][voice];
-    const int faded = level * 506 / 512;
+    const int faded = level * FADE_KEPT / FADE_SCALE;
 
     countdown = RESTING_PERIOD;
     if (stage == SID_STAGE_ATTACK) {
@@ -111,7 +112,8 @@ void limit_filter(int chip) {
 template <bool FILTERS>
 [[gnu::always_inline]] inline i64 step_chip(int chip) {
     u32& noise = sid_noise[chip];
-    noise = noise << 1 | ((noise >> 22 ^ noise >> 17) & 1);
+    constexpr int NOISE_TAP_HIGH = 22, NOISE_TAP_LOW = 17;
+    noise = noise << 1 | ((noise >> NOISE_TAP_HIGH ^ noise >> NOISE_TAP_LOW) & 1);
 
     int direct = 0, filter_input = 0;
 #pragma GCC unroll 3

@@ -12,12 +12,19 @@ void sound_frame_end() {
     sid_frame();
 }
 
+namespace {
+
+constexpr int FULL_GAIN = 256; // in 256ths
+constexpr int THIRDS_GAIN = FULL_GAIN + 1;
+
+} // namespace
+
 void sound_stereo_update() {
     const auto& [left, middle, right] = sound_pans();
-    const auto half = [](int pan) { return SidGains{(256 + pan) / 2, (256 - pan) / 2}; };
-    const auto third = [](int pan) { return SidGains{(257 + pan) / 3, (257 - pan) / 3}; };
+    const auto half = [](int pan) { return SidGains{(FULL_GAIN + pan) / 2, (FULL_GAIN - pan) / 2}; };
+    const auto third = [](int pan) { return SidGains{(THIRDS_GAIN + pan) / 3, (THIRDS_GAIN - pan) / 3}; };
     switch (sid_chips()) {
-    case 1: sid_stereo = {SidGains{256, 256}}; break;
+    case 1: sid_stereo = {SidGains{FULL_GAIN, FULL_GAIN}}; break;
     case 2: sid_stereo = {half(left), half(right)}; break;
     default: sid_stereo = {third(middle), third(left), third(right)}; break;
     }

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int HEADER_VERSION = 0x21, HEADER_CAPACITY = 0x22, HEADER_IN_USE = 0x24, HEADER_SIZE = 0x40;
 constexpr int ENTRY_SIZE = 32;
+constexpr int ENTRY_TYPE = 0, ENTRY_FILE_TYPE = 1, ENTRY_START = 2, ENTRY_END = 4, ENTRY_OFFSET = 8;
+constexpr u8 NAME_CHARACTER = 0x7F;
 
 constexpr int NAME_LENGTH = 16;
 using Name = std::array<u8, NAME_LENGTH>; // padded with spaces
@@ -28,10 +30,10 @@ std::vector<Entry> directory;
 Entry read_entry(int index) {
     constexpr u8 NORMAL_FILE = 1;
     const ByteView bytes = ByteView(tape_buffer).subspan(HEADER_SIZE + index * ENTRY_SIZE, ENTRY_SIZE);
-    Entry entry = {.is_program = bytes[0] == NORMAL_FILE && bytes[1] != 0,
-                   .start = mgetii(bytes, 2),
-                   .end = mgetii(bytes, 4),
-                   .offset = mgetiiii(bytes, 8),
+    Entry entry = {.is_program = bytes[ENTRY_TYPE] == NORMAL_FILE && bytes[ENTRY_FILE_TYPE] != 0,
+                   .start = mgetii(bytes, ENTRY_START),
+                   .end = mgetii(bytes, ENTRY_END),
+                   .offset = mgetiiii(bytes, ENTRY_OFFSET),
                    .name = {}};
     std::ranges::copy(bytes.last(NAME_LENGTH), entry.name.begin());
     return entry;
@@ -82,7 +84,8 @@ bool t64_open() {
 std::string t64_describe(int index) {
     const Entry& entry = directory[index];
     std::string name;
-    for (const u8 byte : entry.name) name += (byte & 0x7F) < ' ' ? '?' : char(byte & 0x7F);
+    for (const u8 byte : entry.name)
+        name += (byte & NAME_CHARACTER) < ' ' ? '?' : char(byte & NAME_CHARACTER);
     name.erase(name.find_last_not_of(' ') + 1);
     return "PROGRAM '" + name + "', " + std::to_string(entry.end - entry.start) + " bytes";
 }

@@ -22,6 +22,8 @@ constexpr int TAPE_CLOCK = 980000; // cycles in a second of a sampled tape
 // in version 0 a zero only lengthens the pulse.
 constexpr std::string_view TAP_SIGNATURE = "C64-TAPE-RAW";
 constexpr int TAP_SIZE_FIELD = 16, TAP_HEADER_SIZE = 20;
+constexpr int RIFF_SIZE_FIELD = 4, RIFF_HEAD = 8; // the size leaves out the tag and itself
+constexpr int CHUNK_SIZE_FIELD = 4;
 constexpr int TAP_UNIT = 8, TAP_LONG_PULSE = 256 * TAP_UNIT, TAP_LONGEST_PULSE = 0xFFFFFF;
 bool tape_old_type = false;
 
@@ -50,9 +52,9 @@ bool find_wav_data(int size_left) {
 
 bool open_wav() {
     if (!tape_is_wav() || !tape_matches(TAPE_WAV_FIRST_CHUNK, "fmt ")) return false;
-    tape_seek(4);
-    const i64 riff_end = i64{tape_getcccc()} + 8;
-    tape_seek(TAPE_WAV_FIRST_CHUNK + 4);
+    tape_seek(RIFF_SIZE_FIELD);
+    const i64 riff_end = i64{tape_getcccc()} + RIFF_HEAD;
+    tape_seek(TAPE_WAV_FIRST_CHUNK + CHUNK_SIZE_FIELD);
     const int format_size = tape_getcccc();
     const std::optional<TapeWavFormat> format = tape_wav_format();
     if (!format || format_size < TAPE_WAV_FORMAT_SIZE) return false;

@@ -23,6 +23,9 @@ namespace {
 constexpr int FIRST_UNUSED = 0x30;
 constexpr u8 IRQ_BITS = 0x0F; // the light pen's too
 constexpr u8 CONTROL_X_BITS = VICII_X_MULTICOLOUR | VICII_X_40_COLUMNS | VICII_SCROLL;
+constexpr int MODE_SHIFT = 4;   // the mode's three bits sit at bits 4 to 6 of the two control registers
+constexpr int MATRIX_SHIFT = 4; // the video matrix's base is the high nibble of the bases
+constexpr int IRQ_BEFORE_LINE_END = 8;
 
 // The bits of each register that always read as ones.
 constexpr auto UNCONNECTED = [] {
@@ -137,14 +140,14 @@ void vicii_restore() {
 void vicii_settiming() {
     vicii_len_y = VICII_LINES;
     vicii_len_x = VICII_LINE_CYCLES << multi_t;
-    vicii_irq_x = vicii_len_x - 8;
+    vicii_irq_x = vicii_len_x - IRQ_BEFORE_LINE_END;
     cycles_wake();
 }
 
 void vicii_setmode() {
     const int bits = (vicii_table[VICII_CONTROL_Y] & (VICII_Y_EXTENDED | VICII_Y_BITMAP)) |
                      (vicii_table[VICII_CONTROL_X] & VICII_X_MULTICOLOUR);
-    vicii_mode = u8((vicii_mode & ~VICII_MODE_BITS) | bits >> 4);
+    vicii_mode = u8((vicii_mode & ~VICII_MODE_BITS) | bits >> MODE_SHIFT);
     vicii_setmaps(); // a bitmap must never be fetched from where the characters were
 }
 
@@ -156,7 +159,7 @@ void vicii_setmaps() {
     const int bases = vicii_table[VICII_BASES];
     const int characters = (bases & CHARACTER_BASE) * KB;
     vicii_memory = &mem_ram[bank * VICII_BANK_SIZE];
-    vicii_attrib = vicii_memory + (bases >> 4) * VICII_MATRIX_SIZE;
+    vicii_attrib = vicii_memory + (bases >> MATRIX_SHIFT) * VICII_MATRIX_SIZE;
     if (vicii_mode & VICII_MODE_BITMAP)
         vicii_bitmap = vicii_memory + (characters & BITMAP_HALF);
     else if (bank % 2 == 0 && (characters & ROM_LINES) == ROM_START)

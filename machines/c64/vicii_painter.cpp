@@ -18,6 +18,10 @@ constexpr int NARROW_BORDER_L = 78, NARROW_BORDER_R = 82; // with 38 columns
 
 constexpr int BLACK = 0;
 constexpr u8 CELL_MULTICOLOUR = 0x08; // in the colour of a character
+constexpr int CHARACTER_BYTES = 8;
+constexpr int SPRITE_REGISTERS = 2;                   // each sprite's X, then its Y
+constexpr u8 EXTENDED_CODES = 0x3F, ALL_CODES = 0xFF; // extended colour takes a code's top two bits
+constexpr int INK_SHIFT = 4, EXTENDED_SHIFT = 6;      // of a matrix byte
 
 // A byte for each cell of the window.
 using Cells = std::array<u8, VICII_COLUMNS>;
@@ -48,10 +52,11 @@ Cells fetch_graphics() {
         graphics.fill(vicii_memory[extended ? IDLE_ADDRESS_EXTENDED : IDLE_ADDRESS]);
     } else if (vicii_mode & VICII_MODE_BITMAP) {
         for (int k = 0; k < VICII_COLUMNS; ++k)
-            graphics[k] = line[((vicii_cursor + k) & (VICII_MATRIX_SIZE - 1)) * 8];
+            graphics[k] = line[((vicii_cursor + k) & (VICII_MATRIX_SIZE - 1)) * CHARACTER_BYTES];
     } else {
-        const u8 code_bits = extended ? 0x3F : 0xFF;
-        for (int k = 0; k < VICII_COLUMNS; ++k) graphics[k] = line[(vicii_cache1[k] & code_bits) * 8];
+        const u8 code_bits = extended ? EXTENDED_CODES : ALL_CODES;
+        for (int k = 0; k < VICII_COLUMNS; ++k)
+            graphics[k] = line[(vicii_cache1[k] & code_bits) * CHARACTER_BYTES];
     }
     return graphics;
 }
@@ -121,18 +126,20 @@ void paint_cells(Pixel* window, const Cells& graphics) {
     }
     case Mode::BITMAP:
         each_cell([&](Pixel* cell, u8 bits, u8 code, u8) {
-            paint_hires(cell, bits, quad_of(code & VICII_COLOUR_MASK), quad_of(code >> 4));
+            paint_hires(cell, bits, quad_of(code & VICII_COLOUR_MASK), quad_of(code >> INK_SHIFT));
         });
         break;
     case Mode::MULTICOLOUR_BITMAP:
         each_cell([&](Pixel* cell, u8 bits, u8 code, u8 colour) {
-            paint_pairs(cell, bits,
-                        {paper, quad_of(code >> 4), quad_of(code & VICII_COLOUR_MASK), quad_of(colour)});
+            paint_pairs(
+                cell, bits,
+                {paper, quad_of(code >> INK_SHIFT), quad_of(code & VICII_COLOUR_MASK), quad_of(colour)});
         });
         break;
     case Mode::EXTENDED_TEXT:
         each_cell([&](Pixel* cell, u8 bits, u8 code, u8 colour) {
-            paint_hires(cell, bits, quad_of(VIDEO_CLUT_BACKGROUND + (code >> 6)), quad_of(colour));
+            paint_hires(cell, bits, quad_of(VIDEO_CLUT_BACKGROUND + (code >> EXTENDED_SHIFT)),
+                        quad_of(colour));
         });
         break;
     case Mode::INVALID: break;
@@ -252,16 +259,18 @@ void paint_strip(Pixel* start, Strip strip, int clut_entry) {
 // `line` is the view's left edge, or null when the sprite only collides.
 void vicii_blit_sprite(Pixel* line, int n, u32 data) {
     constexpr int LAST_X = 383; // those beyond come round on the left
+    constexpr int LEFT_CLOSED = -24, LEFT_OPEN = -56, RIGHT_CLOSED = 320,
+                  RIGHT_OPEN = 352; // by the side borders
     const auto has = [n](int index) { return vicii_table[index] >> n & 1; };
     const bool wide = has(VICII_SPRITE_WIDE);
-    int x = has(VICII_SPRITE_X8) << 8 | vicii_table[2 * n];
+    int x = has(VICII_SPRITE_X8) << 8 | vicii_table[SPRITE_REGISTERS * n];
     if (x > LAST_X) {
         x -= 8 * vicii_len_x;
         if (x >= 0) return;
     }
     // A sprite that the borders hide altogether does not collide either.
-    const int vicii_sprite_min = vicii_copy_border_l ? -24 : -56,
-              vicii_sprite_max = vicii_copy_border_l ? 320 : 352;
+    const int vicii_sprite_min = vicii_copy_border_l ? LEFT_CLOSED : LEFT_OPEN,
+              vicii_sprite_max = vicii_copy_border_l ? RIGHT_CLOSED : RIGHT_OPEN;
     const int offset = x - WINDOW_SPRITE_X;
     if (offset >= vicii_sprite_max || (wide ? x : offset) <= vicii_sprite_min) return;
 

@@ -11,6 +11,13 @@ namespace {
 
 constexpr int FIRST_CYCLE = -9, LAST_BUSY_CYCLE = 47;
 constexpr int MATRIX_MASK = VICII_MATRIX_SIZE - 1;
+constexpr int SPRITE_REGISTERS = 2, SPRITE_Y = 1; // each sprite's X, then its Y
+constexpr int LAST_COMPARED_LINE = 0xFF;
+constexpr int SPRITE_ROW_BYTES = 3;
+constexpr int NEXT_TWO_SPRITES = 3;
+constexpr u8 CRUNCH_KEPT = 0x2A, CRUNCH_MERGED = 0x15; // the counter's bits that AND and that OR
+constexpr int LATE_CODES = 3;                          // that a late takeover reads off the floating bus
+constexpr int FLOATING_CODE = 0xFF;
 
 // ---- Sprites
 
@@ -19,7 +26,7 @@ void check_sprites() {
     const u8 enabled = vicii_table[VICII_SPRITE_ENABLE];
     const u8 tall = vicii_table[VICII_SPRITE_TALL];
     // The comparison sees only eight bits of the line, so a sprite near the top starts again from 256 on.
-    const u8 startable = vicii_pos_y > 0xFF ? enabled & ~vicii_sprite_z : enabled;
+    const u8 startable = vicii_pos_y > LAST_COMPARED_LINE ? enabled & ~vicii_sprite_z : enabled;
     vicii_sprite_k.fill(0);
     vicii_sprite_x ^= tall;
     vicii_sprite_z = 0;
@@ -28,7 +35,7 @@ void check_sprites() {
     for (unsigned left = startable | vicii_cow; left; left &= left - 1) {
         const int n = std::countr_zero(left);
         const u8 bit = u8(1 << n);
-        const bool due = (startable & bit) && vicii_table[2 * n + 1] == u8(vicii_pos_y);
+        const bool due = (startable & bit) && vicii_table[SPRITE_REGISTERS * n + SPRITE_Y] == u8(vicii_pos_y);
         if (due && vicii_sprite_y[n] == VICII_SPRITE_DONE) {
             vicii_sprite_y[n] = 0;
             vicii_sprite_x = (vicii_sprite_x & ~bit) | (tall & bit);
@@ -50,7 +57,7 @@ void fetch_sprite(int n) {
     const int row = vicii_attrib[VICII_SPRITE_POINTERS + n] * VICII_SPRITE_BLOCK + vicii_sprite_y[n];
     const auto byte = [row](int i) { return u32(vicii_memory[(row + i) & (VICII_BANK_SIZE - 1)]); };
     vicii_sprite_k[n] = byte(0) << 16 | byte(1) << 8 | byte(2);
-    if (!(vicii_cow >> (n + 1) & 3)) vicii_takeover = 0;
+    if (!(vicii_cow >> (n + 1) & NEXT_TWO_SPRITES)) vicii_takeover = 0;
 }
 
 // A crunched counter becomes a mix of its old and new values, which makes it miss the sprite's end.
@@ -59,9 +66,9 @@ void step_sprite_counters() {
         const int n = std::countr_zero(left);
         u8& counter = vicii_sprite_y[n];
         if (counter == VICII_SPRITE_DONE) continue;
-        const u8 next = (counter + 3) % VICII_SPRITE_BLOCK;
+        const u8 next = (counter + SPRITE_ROW_BYTES) % VICII_SPRITE_BLOCK;
         if (vicii_crunch >> n & 1)
-            counter = (0x2A & counter & next) | (0x15 & (counter | next));
+            counter = (CRUNCH_KEPT & counter & next) | (CRUNCH_MERGED & (counter | next));
         else if (!(vicii_sprite_x >> n & 1))
             counter = next;
     }
@@ -109,7 +116,7 @@ void fetch_row() {
         vicii_cache1[column] = vicii_attrib[offset];
         vicii_cache2[column] = mem_i_o[MEM_I_O_COLOURS + offset] & VICII_COLOUR_MASK;
     }
-    if (vicii_takeover == VICII_TAKEOVER_LATE) std::fill_n(vicii_cache1.begin(), 3, 0xFF);
+    if (vicii_takeover == VICII_TAKEOVER_LATE) std::fill_n(vicii_cache1.begin(), LATE_CODES, FLOATING_CODE);
 }
 
 void show_window() {

@@ -40,8 +40,11 @@ void forget_mapper_sweep() {
 
 // ---- Power-up boost: a loop's counter is put near its end
 
+constexpr u8 LAST_OF_PAGE = 0xFF; // the low byte of the final address in a 256-byte page
+constexpr u8 PAUSE_LEFT = 2;      // turns of the pause loop that are kept
+
 void finish_ram_page() {
-    z80_l() = 0xFF;
+    z80_l() = LAST_OF_PAGE;
 }
 
 void finish_delay() {
@@ -49,7 +52,7 @@ void finish_delay() {
 }
 
 void shorten_pause() {
-    z80_b() = std::min<u8>(z80_b(), 2);
+    z80_b() = std::min<u8>(z80_b(), PAUSE_LEFT);
 }
 
 constexpr u8 FIRST_MSX = 1 << TYPE_MSX, LATER_MSX = 1 << TYPE_MSX2 | 1 << TYPE_MSX2_PLUS;

@@ -25,6 +25,9 @@ constexpr std::size_t SMALLEST_IMAGE = 64 * KB, LARGEST_PLAIN_FILE = 48 * KB;
 
 // The header: "AB", then the addresses of the cartridge's routines and of its BASIC program.
 constexpr int HEADER_INIT = 2, HEADER_STATEMENT = 4, HEADER_DEVICE = 6, HEADER_TEXT = 8;
+constexpr int ROUTINES_START = 0x4004, ROUTINES_END = 0xC000; // past the header, below page 3
+constexpr u8 BASIC_TEXT_START = 0x80, BASIC_TEXT_END = 0xC0;  // high bytes of page 2
+constexpr int UNPROGRAMMED = 0xFF;                            // what ROM and SRAM hold when empty
 
 struct Image {
     Bytes bytes;
@@ -33,7 +36,7 @@ struct Image {
 };
 
 bool is_header(ByteView header) {
-    const auto is_routine = [](int address) { return address >= 0x4004 && address < 0xC000; };
+    const auto is_routine = [](int address) { return address >= ROUTINES_START && address < ROUTINES_END; };
     ByteReader reader(header.subspan(HEADER_INIT));
     const int init = reader.le16();
     const int statement = reader.le16();
@@ -57,18 +60,18 @@ std::optional<u8> find_place(ByteView file) {
 bool is_basic_program(ByteView image) {
     const auto high_byte = [image](int field) { return image[field + 1]; };
     return !high_byte(HEADER_INIT) && !high_byte(HEADER_STATEMENT) && !high_byte(HEADER_DEVICE) &&
-           high_byte(HEADER_TEXT) >= 0x80 && high_byte(HEADER_TEXT) < 0xC0;
+           high_byte(HEADER_TEXT) >= BASIC_TEXT_START && high_byte(HEADER_TEXT) < BASIC_TEXT_END;
 }
 
 // A small ROM ignores the upper address lines, and so repeats itself.
 void fill_up(Bytes& image) {
     const std::size_t size = image.size();
-    image.resize(std::max(std::bit_ceil(size), SMALLEST_IMAGE), 0xFF);
+    image.resize(std::max(std::bit_ceil(size), SMALLEST_IMAGE), UNPROGRAMMED);
     const auto repeat = [&image](std::size_t part) { std::copy_n(image.begin(), part, &image[part]); };
     if (size <= SLOT_PAGE_SIZE) {
         repeat(SLOT_PAGE_SIZE);
         // BASIC runs its program at 0x8000, and must not find the header before that.
-        if (is_basic_program(image)) std::fill_n(image.begin(), SLOT_PAGE_SIZE, 0xFF);
+        if (is_basic_program(image)) std::fill_n(image.begin(), SLOT_PAGE_SIZE, UNPROGRAMMED);
     }
     if (size <= 2 * SLOT_PAGE_SIZE) repeat(2 * SLOT_PAGE_SIZE);
 }
@@ -121,16 +124,18 @@ void detect_mapper(std::size_t file_size) {
 
 // SRAM is selected by bits of the bank number for which the ROM has no use.
 void fit_sram(std::size_t file_size) {
+    constexpr u32 SRAM_BIT_4 = 0x10, SRAM_BIT_7 = 0x80, SRAM_BITS_6_7 = 0xC0, SRAM_BITS_5_7 = 0xE0;
+    constexpr std::size_t LARGE_FILE = 1024 * KB, MIDDLE_FILE = 512 * KB;
     sram_cart = sram_mask = 0;
-    if (cart_id == CART_KONAMI_SRAM || cart_id == CART_ASCII_16K_SRAM) sram_cart = 0x10;
+    if (cart_id == CART_KONAMI_SRAM || cart_id == CART_ASCII_16K_SRAM) sram_cart = SRAM_BIT_4;
     if (cart_id != CART_ASCII_8K_SRAM) return;
     if (cart_holds(TAG_SECOND_HALF, "rdry")) {
-        sram_cart = 0x80;
-    } else if (file_size >= 1024 * KB) {
-        sram_cart = 0x80;
+        sram_cart = SRAM_BIT_7;
+    } else if (file_size >= LARGE_FILE) {
+        sram_cart = SRAM_BIT_7;
         sram_mask = SRAM_BLOCKS - 1;
     } else {
-        sram_cart = file_size >= 512 * KB ? 0xC0 : 0xE0;
+        sram_cart = file_size >= MIDDLE_FILE ? SRAM_BITS_6_7 : SRAM_BITS_5_7;
     }
 }
 
@@ -149,7 +154,7 @@ bool sram_makepath(std::string_view path) {
 }
 
 void sram_load(const char* image_path) {
-    sram.fill(0xFF);
+    sram.fill(UNPROGRAMMED);
     if (!sram_makepath(image_path)) return;
     if (const std::optional<LoadedFile> file = puff_load(sram_path.c_str(), sram.size()))
         std::ranges::copy(file->bytes, sram.begin());
@@ -201,7 +206,7 @@ int cart_insert(const char* path) {
     fit_sram(image->file_size);
     sram_load(path);
     sram_owner = sram_cart ? ccitt32(0, cart) : 0;
-    sccplus_ram.fill(0xFF);
+    sccplus_ram.fill(UNPROGRAMMED);
     sccplus_ready = cart_id == CART_KONAMI_SCC && cart_holds(TAG_SECOND_HALF, "+ dummy\0"sv);
     if (!cart_path.assign(path)) cart_path.clear();
 

@@ -13,6 +13,8 @@ constexpr unsigned UNIT = MMU_UNIT_SIZE;
 
 // Most mappers work between these two, and may write to their SRAM in the upper half.
 constexpr unsigned WINDOWS_START = 0x4000, WINDOWS_MIDDLE = 0x8000, WINDOWS_END = 0xC000;
+constexpr unsigned ADDRESS_SPACE = 64 * KB;
+constexpr int SMALL_WINDOWS = 4, LAST_SMALL_WINDOW = SMALL_WINDOWS - 1;
 
 constexpr unsigned window(int entry, unsigned size) {
     return WINDOWS_START + entry * size;
@@ -98,7 +100,7 @@ void hook(unsigned start, unsigned end, u8 hooks = MMU_SLOW_WRITE) {
 
 void map_plain_image() {
     const unsigned start = cart_head == CART_AT_0000 ? 0 : WINDOWS_START;
-    for (unsigned address = start; address < 64 * KB; address += LARGE)
+    for (unsigned address = start; address < ADDRESS_SPACE; address += LARGE)
         show_bank(address, LARGE, (address - start) / LARGE);
 }
 
@@ -125,13 +127,13 @@ bool is_scc_plus(u16 address) {
 
 // A writable window has no registers. The last one never is, or there would be no way back.
 void map_konami_scc() {
-    for (int entry = 0; entry < 4; ++entry) {
+    for (int entry = 0; entry < SMALL_WINDOWS; ++entry) {
         const unsigned address = window(entry, SMALL);
         const ByteSpan ram =
             ByteSpan(sccplus_ram).subspan(cart_bank[entry] * SMALL % sccplus_ram.size(), SMALL);
         if (!sccplus_ready) {
             show_bank(address, SMALL, cart_bank[entry]);
-        } else if (entry < 3 && sccplus_table[SCC_MODE] & (MODE_ALL_WRITABLE | 1 << entry)) {
+        } else if (entry < LAST_SMALL_WINDOW && sccplus_table[SCC_MODE] & (MODE_ALL_WRITABLE | 1 << entry)) {
             if (is_selected(address)) mmu_show_writable(address, ram);
             continue;
         } else {
@@ -146,13 +148,13 @@ void map_konami_scc() {
 void map_konami() {
     constexpr u32 BANK_UPPER_SRAM = 0x20;
     show_bank(WINDOWS_START, SMALL, 0);
-    for (int entry = 1; entry < 4; ++entry) {
+    for (int entry = 1; entry < SMALL_WINDOWS; ++entry) {
         const unsigned address = window(entry, SMALL);
         const u32 bank = cart_bank[entry];
         if (bank & sram_cart) {
             const ByteSpan half = ByteSpan(sram).subspan(bank & BANK_UPPER_SRAM ? UNIT : 0, UNIT);
             show(address, half);
-            show_sram(address + UNIT, half, entry == 3);
+            show_sram(address + UNIT, half, entry == LAST_SMALL_WINDOW);
         } else {
             show_bank(address, SMALL, bank);
         }
@@ -181,7 +183,7 @@ void map_ascii(unsigned size) {
 void map_neo(unsigned size) {
     show_banks(0, size);
     show(WINDOWS_END, mmu_empty_page());
-    hook(0, 64 * KB);
+    hook(0, ADDRESS_SPACE);
 }
 
 void map_windows() {
@@ -246,7 +248,8 @@ std::optional<unsigned> bank_register(u16 address) {
 
 // The newest mappers have more than 256 banks.
 u32 bank_number(u32 previous, u16 address, u8 value) {
-    if (mapper == Mapper::ASCII_16X) return (address & 0x0F00) | value;
+    constexpr u32 ASCII_16X_HIGH_BANK = 0x0F00; // the address's bits 8 to 11 give the bank's
+    if (mapper == Mapper::ASCII_16X) return (address & ASCII_16X_HIGH_BANK) | value;
     if (mapper != Mapper::NEO_8K && mapper != Mapper::NEO_16K) return value;
     return address & 1 ? value << 8 | (previous & 0x00FF) : (previous & 0xFF00) | value;
 }

@@ -6,6 +6,10 @@
 namespace {
 
 constexpr u8 DIGIT_MASK = 0x0F;
+constexpr int TENS = 10, LAST_DIGIT = 9;
+constexpr int LAST_TENS_OF_SIXTY = 5, LAST_WEEKDAY = 6, LAST_TENS_OF_YEARS = 9;
+constexpr int HOURS_TENS = 2, HOURS_UNITS = 4; // 24 o'clock is midnight
+constexpr int YEARS_PER_LEAP = 4;
 
 // The bits that the time's and the alarm's registers have. The others have all four.
 constexpr std::array<u8, 2 * CMOS_BLOCK_SIZE> cmos_mask{
@@ -20,7 +24,7 @@ constexpr std::array<int, DECEMBER + 1> cmos_dayz{0, 31, 28, 31, 30, 31, 30, 31,
 constexpr int TEST_COUNTERS[] = {CMOS_SECOND, CMOS_MINUTE, CMOS_HOUR, CMOS_DAY};
 
 int counter_value(int counter) {
-    return cmos_table[counter] + 10 * cmos_table[counter + 1];
+    return cmos_table[counter] + TENS * cmos_table[counter + 1];
 }
 
 void counter_restart(int counter, u8 first) {
@@ -36,12 +40,12 @@ bool digit_overflows(int digit, int last) {
 }
 
 bool counter_overflows(int counter, int last_tens) {
-    return digit_overflows(counter, 9) && digit_overflows(counter + 1, last_tens);
+    return digit_overflows(counter, LAST_DIGIT) && digit_overflows(counter + 1, last_tens);
 }
 
 // Counts without a limit, and returns whether the tens moved.
 bool counter_step(int counter, u8 tens_mask = DIGIT_MASK) {
-    if (!digit_overflows(counter, 9)) return false;
+    if (!digit_overflows(counter, LAST_DIGIT)) return false;
     cmos_table[counter + 1] = (cmos_table[counter + 1] + 1) & tens_mask;
     return true;
 }
@@ -50,17 +54,17 @@ bool counter_step(int counter, u8 tens_mask = DIGIT_MASK) {
 int days_of_month() {
     const int month = counter_value(CMOS_MONTH);
     if (month > DECEMBER) return 0;
-    return cmos_dayz[month] + (month == FEBRUARY && counter_value(CMOS_YEAR) % 4 == 0);
+    return cmos_dayz[month] + (month == FEBRUARY && counter_value(CMOS_YEAR) % YEARS_PER_LEAP == 0);
 }
 
 void next_day() {
-    digit_overflows(CMOS_WEEKDAY, 6);
+    digit_overflows(CMOS_WEEKDAY, LAST_WEEKDAY);
     counter_step(CMOS_DAY);
     if (counter_value(CMOS_DAY) <= days_of_month()) return;
     counter_restart(CMOS_DAY, 1);
     if (counter_step(CMOS_MONTH) || counter_value(CMOS_MONTH) != DECEMBER + 1) return;
     counter_restart(CMOS_MONTH, 1);
-    counter_overflows(CMOS_YEAR, 9);
+    counter_overflows(CMOS_YEAR, LAST_TENS_OF_YEARS);
 }
 
 } // namespace
@@ -82,8 +86,12 @@ u8 cmos_table_recv() {
 }
 
 void cmos_tick() {
-    if (!counter_overflows(CMOS_SECOND, 5) || !counter_overflows(CMOS_MINUTE, 5)) return;
-    if (counter_step(CMOS_HOUR) || cmos_table[CMOS_HOUR + 1] < 2 || cmos_table[CMOS_HOUR] < 4) return;
+    if (!counter_overflows(CMOS_SECOND, LAST_TENS_OF_SIXTY) ||
+        !counter_overflows(CMOS_MINUTE, LAST_TENS_OF_SIXTY))
+        return;
+    if (counter_step(CMOS_HOUR) || cmos_table[CMOS_HOUR + 1] < HOURS_TENS ||
+        cmos_table[CMOS_HOUR] < HOURS_UNITS)
+        return;
     counter_restart(CMOS_HOUR, 0);
     next_day();
 }

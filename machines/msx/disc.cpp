@@ -14,6 +14,7 @@ namespace {
 // ---- The interface
 
 constexpr unsigned ROM_ADDRESS = 0x4000, REGISTER_UNIT = 0x3000;
+constexpr int SELECT_LINES = 2; // one for each drive
 
 // By their offset in a page. Disc ROMs expect one of two layouts, so both are there.
 enum Register {
@@ -45,7 +46,7 @@ bool firmware_takes_discs() {
 void control_send(u8 value) {
     diskette_drive = (value - 1) & (DISKETTE_DRIVES - 1);
     diskette_side = value & CONTROL_SIDE ? 1 : 0;
-    diskette_motor = value & CONTROL_MOTOR && diskette_drive < 2;
+    diskette_motor = value & CONTROL_MOTOR && diskette_drive < SELECT_LINES;
     diskette_status = diskette_cursor[diskette_drive] == 0 ? DISKETTE_TRACK_0 : 0;
 }
 

@@ -13,19 +13,23 @@ constexpr int EXPANDED_SLOT = 3;
 constexpr u8 RAM_IN_EVERY_PAGE = 0xAA;
 constexpr unsigned SUBSLOT_REGISTER = 0xFFFF, LAST_UNIT = 0xF000;
 constexpr int FIRMWARE_PAGES = 3;
+constexpr int SLOT_BITS = 2, SLOT_MASK = 3; // each page's slot in a selection byte
+constexpr int PRIMARY_SHIFT = 4;            // of a slot's number, above its subslot
+constexpr u8 SEGMENT_ORDER = 3;             // the RAM holds segments 3, 2, 1 and 0 first
+constexpr u8 NO_MAPPER = 0xFF;
 
 // The first MSX has plain RAM in slot 3, and so nothing to choose.
 bool subslot_register_shows() {
-    return type_id != TYPE_MSX && mmu_slot(SUBSLOT_REGISTER) >> 4 == EXPANDED_SLOT;
+    return type_id != TYPE_MSX && mmu_slot(SUBSLOT_REGISTER) >> PRIMARY_SHIFT == EXPANDED_SLOT;
 }
 
 msx_slot_id selected_slot(int page) {
-    const int primary = pio_port_a >> 2 * page & 3;
-    return msx_slot_id(primary << 4 | (rom_cfg[primary] >> 2 * page & 3));
+    const int primary = pio_port_a >> SLOT_BITS * page & SLOT_MASK;
+    return msx_slot_id(primary << PRIMARY_SHIFT | (rom_cfg[primary] >> SLOT_BITS * page & SLOT_MASK));
 }
 
 ByteSpan ram_segment(u8 segment) {
-    return ByteSpan(mem_ram).subspan(((segment ^ 3) & ram_bit) * SLOT_PAGE_SIZE, SLOT_PAGE_SIZE);
+    return ByteSpan(mem_ram).subspan(((segment ^ SEGMENT_ORDER) & ram_bit) * SLOT_PAGE_SIZE, SLOT_PAGE_SIZE);
 }
 
 // The pages of the devices start out empty.
@@ -141,5 +145,5 @@ void mapper_send(int page, u8 value) {
 
 // The bits that the mapper does not have read as set.
 u8 mapper_recv(int page) {
-    return ram_map ? u8(ram_cfg[page] | ~ram_bit) : 0xFF;
+    return ram_map ? u8(ram_cfg[page] | ~ram_bit) : NO_MAPPER;
 }

@@ -39,7 +39,8 @@ bool may_sound(int channel) {
 u32 phase_increment(int channel) {
     const u8 key = opll_table[KEYS + channel];
     const u32 frequency = (key & KEY_FREQUENCY_TOP) << 8 | opll_table[FREQUENCIES + channel];
-    return frequency << ((key & KEY_OCTAVE) >> 1);
+    constexpr int OCTAVE_SHIFT = 1; // the octave sits above the frequency's top bit
+    return frequency << ((key & KEY_OCTAVE) >> OCTAVE_SHIFT);
 }
 
 } // namespace

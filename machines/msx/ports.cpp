@@ -47,15 +47,19 @@ enum Port : u8 {
 };
 
 constexpr u8 NOTHING = 0xFF; // what a port reads when no device answers
+constexpr u8 GROUP_OF_EIGHT = 7;
+constexpr u8 DEVICE_SWITCHES_RESET = 0xFF;
 
 bool is_among_eight(u8 port, Port first) {
-    return (port & ~7) == first;
+    return (port & ~GROUP_OF_EIGHT) == first;
 }
 
 // ---- The PPI
 
 enum PioRegister { PIO_A, PIO_B, PIO_C, PIO_CONTROL };
-constexpr u8 PIO_MIRROR = 0x04;
+constexpr u8 PIO_MIRROR = 0x04, PIO_REGISTER = 0x03;
+constexpr u8 PIO_BIT_SHIFT = 1, PIO_BIT_NUMBER = 7, PIO_BIT_SET = 0x01; // a control byte that sets or clears
+constexpr u8 NO_KEYS = 0xFF;
 constexpr u8 PIO_SET_MODE = 0x80; // in a control byte; without it the byte sets or clears a bit of port C
 
 bool pio_answers(u8 port) {
@@ -68,11 +72,11 @@ void pio_send_c(u8 value) {
 }
 
 void pio_send_control(u8 value) {
-    const u8 bit = u8(1 << (value >> 1 & 7));
+    const u8 bit = u8(1 << (value >> PIO_BIT_SHIFT & PIO_BIT_NUMBER));
     if (value & PIO_SET_MODE)
         pio_control = value;
     else
-        pio_send_c(value & 1 ? pio_port_c | bit : pio_port_c & ~bit);
+        pio_send_c(value & PIO_BIT_SET ? pio_port_c | bit : pio_port_c & ~bit);
 }
 
 void pio_send(int index, u8 value) {
@@ -87,7 +91,7 @@ void pio_send(int index, u8 value) {
 u8 pio_recv(int index) {
     switch (index) {
     case PIO_A: return pio_port_a;
-    case PIO_B: return autorun_is_typing() ? 0xFF : u8(~kbd_bit[pio_port_c & PIO_KEYBOARD_ROW]);
+    case PIO_B: return autorun_is_typing() ? NO_KEYS : u8(~kbd_bit[pio_port_c & PIO_KEYBOARD_ROW]);
     case PIO_C: return pio_port_c;
     default: return pio_control;
     }
@@ -110,14 +114,15 @@ u8 psg_port_recv() {
 
 // ---- The kanji ROM: two halves of 4096 characters, each of 32 bytes
 
-constexpr u32 KANJI_BYTE = 0x1F, KANJI_LOW = 0x3F << 5, KANJI_HIGH = 0x3F << 11;
+constexpr int KANJI_LOW_SHIFT = 5, KANJI_HIGH_SHIFT = 11; // a character's 32 bytes sit below
+constexpr u32 KANJI_BYTE = 0x1F, KANJI_LOW = 0x3F << KANJI_LOW_SHIFT, KANJI_HIGH = 0x3F << KANJI_HIGH_SHIFT;
 
 void kanji_send_low(u32 half, u8 value) {
-    kanji_p = half | (kanji_p & KANJI_HIGH) | (value << 5 & KANJI_LOW);
+    kanji_p = half | (kanji_p & KANJI_HIGH) | (value << KANJI_LOW_SHIFT & KANJI_LOW);
 }
 
 void kanji_send_high(u32 half, u8 value) {
-    kanji_p = half | (kanji_p & KANJI_LOW) | (value << 11 & KANJI_HIGH);
+    kanji_p = half | (kanji_p & KANJI_LOW) | (value << KANJI_HIGH_SHIFT & KANJI_HIGH);
 }
 
 u8 kanji_recv() {
@@ -160,13 +165,13 @@ void pio_reset() {
 void ioctl_reset() {
     kanji_p = 0;
     msx2p_flags = 0;
-    ioctl_flags = 0xFF;
+    ioctl_flags = DEVICE_SWITCHES_RESET;
 }
 
 void z80_send(u16 address, u8 value) {
     const u8 port = u8(address);
     if (is_among_eight(port, PORT_VDP)) return vdp_send(port, value);
-    if (pio_answers(port)) return pio_send(port & 3, value);
+    if (pio_answers(port)) return pio_send(port & PIO_REGISTER, value);
     if (port >= PORT_MAPPER) return mapper_send(port - PORT_MAPPER, value);
 
     switch (port) {
@@ -203,7 +208,7 @@ void z80_send(u16 address, u8 value) {
 u8 z80_recv(u16 address) {
     const u8 port = u8(address);
     if (is_among_eight(port, PORT_VDP)) return vdp_recv(port);
-    if (pio_answers(port)) return pio_recv(port & 3);
+    if (pio_answers(port)) return pio_recv(port & PIO_REGISTER);
     if (port >= PORT_MAPPER) return mapper_recv(port - PORT_MAPPER);
 
     switch (port) {

@@ -38,13 +38,15 @@ Pixel mask_colour = 0;
 
 int spare_half_dot = 0; // the beam moves by whole dots
 
+constexpr int NIBBLE = 0x0F, NIBBLE_SIGN = 0x08, NIBBLE_SHIFT = 4;
+
 constexpr int signed_nibble(int value) {
-    return ((value & 15) ^ 8) - 8;
+    return ((value & NIBBLE) ^ NIBBLE_SIGN) - NIBBLE_SIGN;
 }
 
 int first_raster() {
     const int centring = bios_is_50_hz() ? CENTRING_50_HZ : CENTRING_60_HZ;
-    return signed_nibble(vdp_table[VDP_ADJUST] >> 4) + (vdp_finalraster - centring) / 2;
+    return signed_nibble(vdp_table[VDP_ADJUST] >> NIBBLE_SHIFT) + (vdp_finalraster - centring) / 2;
 }
 
 int first_row() {

@@ -42,8 +42,11 @@ void control_send(u8 offset, u8 value) {
 }
 
 // Nothing drives the bus during such a read, and the register takes that for a write.
+constexpr u8 BUS_FLOATING = 0xFF;
+constexpr u8 WAVE_LOW = 0x80, WAVE_HIGH = 0x7F; // the most negative and the most positive sample
+
 void deformation_read() {
-    sccplus_table[SCC_DEFORMATION] = 0xFF;
+    sccplus_table[SCC_DEFORMATION] = BUS_FLOATING;
 }
 
 } // namespace
@@ -51,7 +54,7 @@ void deformation_read() {
 void sccplus_reset() {
     sccplus_table = {};
     for (int i = 0; i < SCC_CHANNELS * SCC_WAVE_SIZE; ++i)
-        sccplus_table[i] = i & SCC_WAVE_SIZE / 2 ? 0x80 : 0x7F;
+        sccplus_table[i] = i & SCC_WAVE_SIZE / 2 ? WAVE_LOW : WAVE_HIGH;
     sccplus_ampl = {};
     sccplus_tone = {};
     sccplus_wave = {};

@@ -77,8 +77,10 @@ constexpr auto z80_tape_fastload = z80_tape_codes(TAPE_LOADERS);
 
 // ---- Kansas City bytes, as the firmware reads them: L counts the bits, D gathers them, C counts edges
 
+constexpr u8 BITS_PER_BYTE = 8, TOP_BIT_SHIFT = 7;
+
 bool at_first_kansas_bit() {
-    return L.value() == 8 && tape_kansas && !tape_heads && tape_time == TAPE_KANSAS_FIRST_BIT &&
+    return L.value() == BITS_PER_BYTE && tape_kansas && !tape_heads && tape_time == TAPE_KANSAS_FIRST_BIT &&
            z80_tape_testfeed(z80_tape_fastfeed, z80_tape_spystack(0)) <= LIKE_FIRMWARE;
 }
 
@@ -90,7 +92,7 @@ void feed_kansas_byte(int level, int cost) {
     tape_time = TAPE_KANSAS_LAST_BIT;
     fasttape_skip(level, cost);
     D.value() = u8(tape_byte << 1);
-    C.value() = u8(tape_byte >> 7);
+    C.value() = u8(tape_byte >> TOP_BIT_SHIFT);
 }
 
 // ---- Bytes of two pulses a bit, which the games' own loaders shift into L behind a marker

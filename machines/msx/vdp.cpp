@@ -20,6 +20,26 @@ namespace {
 constexpr int REGISTER_MASK = 0x3F, BANK_MASK = 7, BANK_SHIFT = 14;
 constexpr u8 CONTROL_REGISTER = 0x80, CONTROL_WRITING = 0x40; // in the second byte of a pair
 constexpr u8 PORT_MIRROR = 0x04;
+constexpr int STATUS_NUMBER_MASK = 0x0F; // R#15 picks one of sixteen status registers
+
+// Where each table's register lands in the address, and the boundaries the tables keep.
+constexpr int NAME_SHIFT = 10, COLOUR_SHIFT = 6, COLOUR_HIGH_SHIFT = 14, PATTERN_SHIFT = 11;
+constexpr int SPRITE_SHIFT = 7, SPRITE_HIGH_SHIFT = 15;
+constexpr int COLOUR_HIGH_MASK = 7, SPRITE_HIGH_MASK = 3;
+constexpr int ALIGN_1K = 0x1FC00, ALIGN_2K = 0x1F800, ALIGN_8K = 0x1E000, ALIGN_32K = 0x18000;
+constexpr int WITHIN_64 = 0x3F, WITHIN_2K = 0x7FF, WITHIN_8K = 0x1FFF;
+constexpr int BITMAP_LINE_BITS = 0x1F, BITMAP_LINE_SHIFT = 3, BITMAP_LINE_LOW = 7; // R#2 masks the high bits
+
+// A big sprite takes four patterns, so the two low bits of its number go unused.
+constexpr int SMALL_SPRITE_NUMBER = 0xFF, BIG_SPRITE_NUMBER = 0xFC;
+constexpr int SMALL_SPRITE_SIZE = 8, BIG_SPRITE_SIZE = 16;
+constexpr int SHORT_DISPLAY_LINES = 192, TALL_DISPLAY_LINES = 212;
+
+// Sprites a line can show in sprite mode 1 and in sprite mode 2.
+constexpr int SPRITES_PER_LINE_CLASSIC = 4, SPRITES_PER_LINE = 8;
+
+constexpr u8 BLINK_PERIOD_MASK = 0x0F, BLINK_PERIOD_SHIFT = 4; // R#13: on time high, off time low
+constexpr u8 NO_DATA = 0xFF;
 
 // The bits that the TMS9918's registers have.
 constexpr std::array<u8, 8> TMS9918_MASKS = {0x02, 0xFB, 0x0F, 0xFF, 0x07, 0x7F, 0x07, 0xFF};
@@ -37,30 +57,32 @@ VdpMemory memory_of(int mode) {
 void vdp_update() {
     vdp_memtype = memory_of(vdp_screen_mode());
 
-    const int names = vdp_table[VDP_NAME_TABLE] << 10;
-    vdp_map_pn1 = names & 0x1F800;
+    const int names = vdp_table[VDP_NAME_TABLE] << NAME_SHIFT;
+    vdp_map_pn1 = names & ALIGN_2K;
     vdp_bit_bm1 = names & VDP_NAME_PAGE;
-    vdp_map_pn2 = names & 0x1E000;
-    vdp_map_bm4 = names & 0x18000;
+    vdp_map_pn2 = names & ALIGN_8K;
+    vdp_map_bm4 = names & ALIGN_32K;
     vdp_map_bm8 = names & VDP_BITMAP_PAGE;
-    vdp_bit_bmp = (vdp_table[VDP_NAME_TABLE] & 0x1F) << 3 | 7;
+    vdp_bit_bmp = (vdp_table[VDP_NAME_TABLE] & BITMAP_LINE_BITS) << BITMAP_LINE_SHIFT | BITMAP_LINE_LOW;
 
-    vdp_map_ct1 = vdp_table[VDP_COLOUR_TABLE] << 6 | (vdp_table[VDP_COLOUR_TABLE_HIGH] & 7) << 14;
-    vdp_map_ct2 = vdp_map_ct1 & 0x1E000;
-    vdp_bit_ct2 = (vdp_map_ct1 & 0x1FFF) | 0x3F;
+    vdp_map_ct1 = vdp_table[VDP_COLOUR_TABLE] << COLOUR_SHIFT |
+                  (vdp_table[VDP_COLOUR_TABLE_HIGH] & COLOUR_HIGH_MASK) << COLOUR_HIGH_SHIFT;
+    vdp_map_ct2 = vdp_map_ct1 & ALIGN_8K;
+    vdp_bit_ct2 = (vdp_map_ct1 & WITHIN_8K) | WITHIN_64;
 
-    vdp_map_pg1 = vdp_table[VDP_PATTERN_TABLE] << 11 & VDP_RAM_MASK;
-    vdp_map_pg2 = vdp_map_pg1 & 0x1E000;
-    vdp_bit_pg2 = (vdp_map_pg1 & 0x1FFF) | 0x7FF;
+    vdp_map_pg1 = vdp_table[VDP_PATTERN_TABLE] << PATTERN_SHIFT & VDP_RAM_MASK;
+    vdp_map_pg2 = vdp_map_pg1 & ALIGN_8K;
+    vdp_bit_pg2 = (vdp_map_pg1 & WITHIN_8K) | WITHIN_2K;
 
-    vdp_map_sa1 = vdp_table[VDP_SPRITE_TABLE] << 7 | (vdp_table[VDP_SPRITE_TABLE_HIGH] & 3) << 15;
-    vdp_map_sa2 = vdp_map_sa1 & 0x1FC00;
-    vdp_map_sg1 = vdp_table[VDP_SPRITE_PATTERNS] << 11 & VDP_RAM_MASK;
+    vdp_map_sa1 = vdp_table[VDP_SPRITE_TABLE] << SPRITE_SHIFT |
+                  (vdp_table[VDP_SPRITE_TABLE_HIGH] & SPRITE_HIGH_MASK) << SPRITE_HIGH_SHIFT;
+    vdp_map_sa2 = vdp_map_sa1 & ALIGN_1K;
+    vdp_map_sg1 = vdp_table[VDP_SPRITE_PATTERNS] << PATTERN_SHIFT & VDP_RAM_MASK;
 
     const bool big = vdp_table[VDP_MODE1] & R1_BIG_SPRITES;
-    vdp_sprite1 = big ? 0xFC : 0xFF;
-    vdp_spritel = big ? 16 : 8;
-    vdp_finalraster = vdp_table[VDP_MODE9] & R9_212_LINES ? 212 : 192;
+    vdp_sprite1 = big ? BIG_SPRITE_NUMBER : SMALL_SPRITE_NUMBER;
+    vdp_spritel = big ? BIG_SPRITE_SIZE : SMALL_SPRITE_SIZE;
+    vdp_finalraster = vdp_table[VDP_MODE9] & R9_212_LINES ? TALL_DISPLAY_LINES : SHORT_DISPLAY_LINES;
     vdp_reload();
 }
 
@@ -112,7 +134,7 @@ void indirect_send(u8 value) {
 }
 
 u8 vdp_state_recv() {
-    const int number = vdp_table[VDP_STATUS_INDEX] & 15;
+    const int number = vdp_table[VDP_STATUS_INDEX] & STATUS_NUMBER_MASK;
     u8& status = vdp_state[number];
     u8 value = status;
     switch (number) {
@@ -205,13 +227,14 @@ void vdp_send(u8 port, u8 value) {
 
 u8 vdp_recv(u8 port) {
     port = without_mirror(port);
-    if (port != VDP_PORT_DATA && port != VDP_PORT_CONTROL) return 0xFF;
+    if (port != VDP_PORT_DATA && port != VDP_PORT_CONTROL) return NO_DATA;
     vdp_which = VDP_NOTHING_PENDING;
     return port == VDP_PORT_DATA ? std::exchange(vdp_latch, vdp_ram_recv()) : vdp_state_recv();
 }
 
 void vdp_reload() {
-    if (vdp_legalsprites < VDP_SPRITES) vdp_legalsprites = vdp_memtype == VdpMemory::CLASSIC ? 4 : 8;
+    if (vdp_legalsprites < VDP_SPRITES)
+        vdp_legalsprites = vdp_memtype == VdpMemory::CLASSIC ? SPRITES_PER_LINE_CLASSIC : SPRITES_PER_LINE;
     const bool by_field = vdp_table[VDP_MODE9] & R9_ALTERNATE_PAGES;
     const bool even_page = by_field ? vdp_state[VDP_STATUS2] & S2_ODD_FIELD : vdp_flash < 0;
     vdp_map_k32 = even_page ? VDP_RAM_MASK & ~VDP_BITMAP_PAGE : VDP_RAM_MASK;
@@ -234,9 +257,9 @@ void vdp_frame() {
     constexpr int FRAMES_PER_UNIT = 10;
     const u8 periods = vdp_table[VDP_BLINK_PERIODS];
     if (vdp_flash >= 0) {
-        if (--vdp_flash <= 0) vdp_flash = -FRAMES_PER_UNIT * (periods & 15);
+        if (--vdp_flash <= 0) vdp_flash = -FRAMES_PER_UNIT * (periods & BLINK_PERIOD_MASK);
     } else if (++vdp_flash == 0) {
-        vdp_flash = FRAMES_PER_UNIT * (periods >> 4);
+        vdp_flash = FRAMES_PER_UNIT * (periods >> BLINK_PERIOD_SHIFT);
     }
     vdp_state[VDP_STATUS2] &= ~S2_ODD_FIELD;
     if (video_interlaces) vdp_state[VDP_STATUS2] |= S2_ODD_FIELD;

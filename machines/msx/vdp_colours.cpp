@@ -35,6 +35,9 @@ constexpr Levels vdp_palette7 = {
 };
 
 constexpr u8 PALETTE_PENDING = 0x80, PALETTE_RED_BLUE = 0x77, PALETTE_GREEN = 0x07;
+constexpr u8 PALETTE_RED = 0x70, PALETTE_BLUE = 0x07;
+constexpr int PALETTE_ENTRY = 2, GREEN_BYTE = 1; // red and blue, then green
+constexpr int NIBBLE_SHIFT = 4, COLOUR_CODE = 0x0F, GRAPHIC5_CODE = 0x03;
 
 std::array<Pixel, VDP_PALETTE_COLOURS> video_xlat; // video_table under the palette variant
 
@@ -46,8 +49,9 @@ Pixel colour_of(int red, int green, int blue) {
 }
 
 void show_palette_colour(int colour) {
-    const u8 red_blue = vdp_palette[2 * colour];
-    video_clut[colour] = colour_of(red_blue >> 4, vdp_palette[2 * colour + 1], red_blue);
+    const u8 red_blue = vdp_palette[PALETTE_ENTRY * colour];
+    video_clut[colour] =
+        colour_of(red_blue >> NIBBLE_SHIFT, vdp_palette[PALETTE_ENTRY * colour + GREEN_BYTE], red_blue);
     if (colour == 0) palette_zero = video_clut[0];
 }
 
@@ -88,10 +92,10 @@ Pixel vdp_border_update() {
     const int mode = vdp_raster_mode & MODE_BITS;
     if (mode == MODE_GRAPHIC7) return video_clut[CLUT_GRAPHIC7 + vdp_table[VDP_COLOURS]];
 
-    const int border = vdp_table[VDP_COLOURS] & 15;
+    const int border = vdp_table[VDP_COLOURS] & COLOUR_CODE;
     if (vdp_table[VDP_MODE8] & R8_SOLID_ZERO) {
         video_clut[0] = palette_zero;
-        return video_clut[mode == MODE_GRAPHIC5 ? border & 3 : border];
+        return video_clut[mode == MODE_GRAPHIC5 ? border & GRAPHIC5_CODE : border];
     }
     if (border != 0)
         video_clut[0] = video_clut[border];
@@ -103,28 +107,29 @@ Pixel vdp_border_update() {
 void vdp_palette_reset() {
     for (int colour = 0; colour < VDP_PALETTE_COLOURS; ++colour) {
         const int levels = RESET_PALETTE[colour];
-        vdp_palette[2 * colour] = u8((levels >> 4 & 0x70) | (levels & 7));
-        vdp_palette[2 * colour + 1] = levels >> 4 & PALETTE_GREEN;
+        vdp_palette[PALETTE_ENTRY * colour] =
+            u8((levels >> NIBBLE_SHIFT & PALETTE_RED) | (levels & PALETTE_BLUE));
+        vdp_palette[PALETTE_ENTRY * colour + GREEN_BYTE] = levels >> NIBBLE_SHIFT & PALETTE_GREEN;
     }
     video_xlat_clut();
 }
 
 void vdp_palette_send(u8 value) {
-    const int colour = vdp_table[VDP_PALETTE_INDEX] & 15;
-    u8& red_blue = vdp_palette[2 * colour];
+    const int colour = vdp_table[VDP_PALETTE_INDEX] & COLOUR_CODE;
+    u8& red_blue = vdp_palette[PALETTE_ENTRY * colour];
     if (!(red_blue & PALETTE_PENDING)) {
         replaced_red_blue = red_blue;
         red_blue = value | PALETTE_PENDING;
         return;
     }
     red_blue &= PALETTE_RED_BLUE;
-    vdp_palette[2 * colour + 1] = value & PALETTE_GREEN;
+    vdp_palette[PALETTE_ENTRY * colour + GREEN_BYTE] = value & PALETTE_GREEN;
     show_palette_colour(colour);
-    vdp_table[VDP_PALETTE_INDEX] = (colour + 1) & 15;
+    vdp_table[VDP_PALETTE_INDEX] = (colour + 1) & COLOUR_CODE;
 }
 
 void vdp_palette_select(u8 previous) {
-    u8& abandoned = vdp_palette[2 * (previous & 15)];
+    u8& abandoned = vdp_palette[PALETTE_ENTRY * (previous & COLOUR_CODE)];
     if (abandoned & PALETTE_PENDING) abandoned = replaced_red_blue;
-    vdp_palette[2 * (vdp_table[VDP_PALETTE_INDEX] & 15)] &= ~PALETTE_PENDING;
+    vdp_palette[PALETTE_ENTRY * (vdp_table[VDP_PALETTE_INDEX] & COLOUR_CODE)] &= ~PALETTE_PENDING;
 }

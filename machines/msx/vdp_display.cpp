@@ -15,6 +15,13 @@ namespace {
 
 using Cell = u32;
 constexpr int WIDEST_CELL = 8 * VDP_DOT;
+constexpr int PAPER_SHIFT = 8, INK_SHIFT = 12; // of a cell's colour byte
+constexpr int NIBBLE_SHIFT = 4, NIBBLE = 0x0F, NIBBLES = 16, NIBBLE_TOP = 8, BITS_PER_NIBBLE = 4;
+constexpr int PATTERN_BYTES = 8, CHARACTER_ROW = 7, CHARACTER_ROWS_SHIFT = 3; // eight lines of a character
+constexpr int THIRD_SHIFT = 6, CHARACTERS_PER_THIRD = 256;                    // GRAPHIC 2's 64 lines
+constexpr int TEXT1_COLUMNS = 40, TEXT2_COLUMNS = 80;
+constexpr int ROW_BYTES = 128;
+constexpr u8 MULTICOLOUR_PATTERN = 0xF0; // the left block takes the ink, the right the paper
 
 constexpr Cell cell_of(u8 pattern, u8 colours) {
     return pattern | colours << 8;
@@ -35,10 +42,10 @@ int pixels_left = 0; // and how much of it is unpainted
 // For each nibble of a pattern, all ones in the pixels that take the ink.
 template <int PIXELS_PER_BIT>
 constexpr auto INK_MASKS = [] {
-    std::array<std::array<Pixel, 4 * PIXELS_PER_BIT>, 16> masks{};
-    for (int nibble = 0; nibble < 16; ++nibble)
-        for (int x = 0; x < 4 * PIXELS_PER_BIT; ++x)
-            masks[nibble][x] = nibble & 8 >> x / PIXELS_PER_BIT ? ~0u : 0;
+    std::array<std::array<Pixel, BITS_PER_NIBBLE * PIXELS_PER_BIT>, NIBBLES> masks{};
+    for (int nibble = 0; nibble < NIBBLES; ++nibble)
+        for (int x = 0; x < BITS_PER_NIBBLE * PIXELS_PER_BIT; ++x)
+            masks[nibble][x] = nibble & NIBBLE_TOP >> x / PIXELS_PER_BIT ? ~0u : 0;
     return masks;
 }();
 
@@ -47,15 +54,15 @@ template <int PIXELS_PER_BIT>
 void paint_pattern(Pixel* target, u8 pattern, Pixel paper, Pixel ink) {
     using Quad = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
     const auto paint_nibble = [=](Pixel* pixels, int nibble) {
-        for (int x = 0; x < 4 * PIXELS_PER_BIT; x += 4) {
+        for (int x = 0; x < BITS_PER_NIBBLE * PIXELS_PER_BIT; x += 4) {
             Quad quad;
             std::memcpy(&quad, &INK_MASKS<PIXELS_PER_BIT>[nibble][x], sizeof quad);
             quad = (quad & (paper ^ ink)) ^ paper;
             std::memcpy(pixels + x, &quad, sizeof quad);
         }
     };
-    paint_nibble(target, pattern >> 4);
-    paint_nibble(target + 4 * PIXELS_PER_BIT, pattern & 15);
+    paint_nibble(target, pattern >> NIBBLE_SHIFT);
+    paint_nibble(target + BITS_PER_NIBBLE * PIXELS_PER_BIT, pattern & NIBBLE);
 }
 
 void paint_dot(Pixel* target, Pixel colour) {
@@ -69,21 +76,23 @@ struct Names {
     int first;
 
     Names(int line, int per_row, bool flipped = false)
-        : first(vdp_map_pn1 + (vdp_bit_bm1 ^ (flipped ? VDP_NAME_PAGE : 0)) + (line >> 3) * per_row) {}
+        : first(vdp_map_pn1 + (vdp_bit_bm1 ^ (flipped ? VDP_NAME_PAGE : 0)) +
+                (line >> CHARACTER_ROWS_SHIFT) * per_row) {}
 
     int operator[](int index) const { return vdp_ram[(first + index) & VDP_RAM_MASK]; }
 };
 
 // GRAPHIC 2 has tables of its own for each third of the screen.
 constexpr int offset_in_thirds(int line) {
-    return (line >> 6) * 256 * 8 + (line & 7);
+    return (line >> THIRD_SHIFT) * CHARACTERS_PER_THIRD * PATTERN_BYTES + (line & CHARACTER_ROW);
 }
 
 struct Tiles {
     static constexpr int WIDTH = 8 * VDP_DOT, COLUMNS = 32, STEP = 1;
 
     static void paint(Pixel* target, Cell cell) {
-        paint_pattern<VDP_DOT>(target, u8(cell), video_clut[cell >> 8 & 15], video_clut[cell >> 12 & 15]);
+        paint_pattern<VDP_DOT>(target, u8(cell), video_clut[cell >> PAPER_SHIFT & NIBBLE],
+                               video_clut[cell >> INK_SHIFT & NIBBLE]);
     }
 };
 
@@ -91,11 +100,12 @@ struct Graphic1 : Tiles {
     Names names;
     int patterns, colours = vdp_map_ct1;
 
-    Graphic1(int line, bool flipped) : names(line, COLUMNS, flipped), patterns(vdp_map_pg1 + (line & 7)) {}
+    Graphic1(int line, bool flipped)
+        : names(line, COLUMNS, flipped), patterns(vdp_map_pg1 + (line & CHARACTER_ROW)) {}
 
     Cell fetch(int index) const {
         const int name = names[index];
-        return cell_of(vdp_ram[patterns + name * 8], vdp_ram[colours + (name >> 3)]);
+        return cell_of(vdp_ram[patterns + name * PATTERN_BYTES], vdp_ram[colours + (name >> 3)]);
     }
 };
 
@@ -108,7 +118,7 @@ struct Graphic2 : Tiles {
     Graphic2(int line, bool flipped) : names(line, COLUMNS, flipped), row(offset_in_thirds(line)) {}
 
     Cell fetch(int index) const {
-        const int offset = row + names[index] * 8;
+        const int offset = row + names[index] * PATTERN_BYTES;
         return cell_of(vdp_ram[patterns + (offset & pattern_mask)],
                        vdp_ram[colours + (offset & colour_mask)]);
     }
@@ -121,7 +131,9 @@ struct Multicolour : Tiles {
 
     Multicolour(int line, bool) : names(line, COLUMNS), patterns(vdp_map_pg1 + (line >> 2 & 7)) {}
 
-    Cell fetch(int index) const { return cell_of(0xF0, vdp_ram[patterns + names[index] * 8]); }
+    Cell fetch(int index) const {
+        return cell_of(MULTICOLOUR_PATTERN, vdp_ram[patterns + names[index] * PATTERN_BYTES]);
+    }
 };
 
 template <bool THIRDS>
@@ -130,11 +142,14 @@ struct Text1 {
     Names names;
     int row;
     int patterns = THIRDS ? vdp_map_pg2 : vdp_map_pg1, pattern_mask = THIRDS ? vdp_bit_pg2 : VDP_RAM_MASK;
-    Pixel paper = video_clut[0], ink = video_clut[vdp_table[VDP_COLOURS] >> 4];
+    Pixel paper = video_clut[0], ink = video_clut[vdp_table[VDP_COLOURS] >> NIBBLE_SHIFT];
 
-    Text1(int line, bool) : names(line, 40), row(THIRDS ? offset_in_thirds(line) : line & 7) {}
+    Text1(int line, bool)
+        : names(line, TEXT1_COLUMNS), row(THIRDS ? offset_in_thirds(line) : line & CHARACTER_ROW) {}
 
-    Cell fetch(int index) const { return vdp_ram[patterns + ((row + names[index] * 8) & pattern_mask)]; }
+    Cell fetch(int index) const {
+        return vdp_ram[patterns + ((row + names[index] * PATTERN_BYTES) & pattern_mask)];
+    }
     void paint(Pixel* target, Cell cell) const { paint_pattern<VDP_DOT>(target, u8(cell), paper, ink); }
 };
 
@@ -146,15 +161,19 @@ struct Text2 {
     u8 colours = vdp_table[VDP_COLOURS] & 0xF0;
     u8 blink_colours = vdp_flash < 0 ? vdp_table[VDP_BLINK_COLOURS] : colours;
 
-    Text2(int line, bool) : first((line >> 3) * 80 & 0x7F0), patterns(vdp_map_pg1 + (line & 7)) {}
+    Text2(int line, bool)
+        : first((line >> CHARACTER_ROWS_SHIFT) * TEXT2_COLUMNS & 0x7F0),
+          patterns(vdp_map_pg1 + (line & CHARACTER_ROW)) {}
 
     Cell fetch(int index) const {
         const int offset = first + index;
         const bool blinks = vdp_ram[(blink_flags + (offset >> 3)) & VDP_RAM_MASK] & 0x80 >> (index & 7);
-        return cell_of(vdp_ram[patterns + vdp_ram[names + offset] * 8], blinks ? blink_colours : colours);
+        return cell_of(vdp_ram[patterns + vdp_ram[names + offset] * PATTERN_BYTES],
+                       blinks ? blink_colours : colours);
     }
     static void paint(Pixel* target, Cell cell) {
-        paint_pattern<1>(target, u8(cell), video_clut[cell >> 8 & 15], video_clut[cell >> 12 & 15]);
+        paint_pattern<1>(target, u8(cell), video_clut[cell >> PAPER_SHIFT & NIBBLE],
+                         video_clut[cell >> INK_SHIFT & NIBBLE]);
     }
 };
 
@@ -162,7 +181,7 @@ struct Text2 {
 
 // A line takes 128 bytes of vdp_ram, and in the interleaved modes as many again in its upper half.
 int bitmap_line(int page, int line, bool flipped) {
-    return ((page & vdp_map_k32) ^ (flipped ? VDP_BITMAP_PAGE : 0)) + (line & vdp_bit_bmp) * 128;
+    return ((page & vdp_map_k32) ^ (flipped ? VDP_BITMAP_PAGE : 0)) + (line & vdp_bit_bmp) * ROW_BYTES;
 }
 
 struct LinearBitmap {
@@ -178,7 +197,7 @@ struct Graphic4 : LinearBitmap {
     using LinearBitmap::LinearBitmap;
 
     static void paint(Pixel* target, Cell cell) {
-        const Pixel left = video_clut[cell >> 4 & 15], right = video_clut[cell & 15];
+        const Pixel left = video_clut[cell >> NIBBLE_SHIFT & NIBBLE], right = video_clut[cell & NIBBLE];
         paint_dot(target, left);
         paint_dot(target + VDP_DOT, right);
     }
@@ -205,7 +224,7 @@ struct Graphic6 : InterleavedBitmap {
     using InterleavedBitmap::InterleavedBitmap;
 
     static void paint(Pixel* target, Cell cell) {
-        const Pixel left = video_clut[cell >> 4 & 15], right = video_clut[cell & 15];
+        const Pixel left = video_clut[cell >> NIBBLE_SHIFT & NIBBLE], right = video_clut[cell & NIBBLE];
         target[0] = left;
         target[1] = right;
     }

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int ENTRY_SIZE = 4;
+constexpr int PATTERN_SIZE = 8, SMALL_SIZE = 8; // bytes of a pattern; dots of a small sprite
+constexpr u8 COLOUR_CODE = 0x0F;
 constexpr int COLOUR_ROWS = 16;        // in sprite mode 2, each sprite's bytes of the colour table
 constexpr int RIGHT_HALF = 16;         // in a big pattern
 constexpr u8 END_1 = 208, END_2 = 216; // the Y that ends the list in each sprite mode
@@ -87,7 +89,8 @@ void paint_shapes(Pixel* display, std::span<const Shape> shapes, int opaque) {
     const Pixel* const colours = &video_clut[graphic7 ? CLUT_GRAPHIC7_SPRITES : 0];
     // In GRAPHIC 5 a sprite's colour is that of two pixels, two bits each.
     const bool graphic5 = (vdp_raster_mode & MODE_BITS) == MODE_GRAPHIC5;
-    const int left_shift = graphic5 ? 2 : 0, mask = graphic5 ? 3 : 15;
+    constexpr int GRAPHIC5_SHIFT = 2, GRAPHIC5_MASK = 3;
+    const int left_shift = graphic5 ? GRAPHIC5_SHIFT : 0, mask = graphic5 ? GRAPHIC5_MASK : COLOUR_CODE;
 
     for (const Shape& shape : shapes) {
         shape.for_each_entry([=](int index) {
@@ -133,9 +136,9 @@ void video_sprites_calc() {
     vdp_spritetop2 = 0;
     for (const auto [number, row] : std::span(vdp_spritepos).first(vdp_spritetop1)) {
         const int name = vdp_byte(vdp_sprite_attributes(number) + SPRITE_PATTERN) & vdp_sprite1;
-        const int address = vdp_map_sg1 + name * 8 + row;
+        const int address = vdp_map_sg1 + name * PATTERN_SIZE + row;
         u16 pattern = rbit8(vdp_byte(address));
-        if (vdp_spritel > 8) pattern |= rbit8(vdp_byte(address + RIGHT_HALF)) << 8;
+        if (vdp_spritel > SMALL_SIZE) pattern |= rbit8(vdp_byte(address + RIGHT_HALF)) << 8;
         if (!pattern) continue;
 
         Fetched& sprite = vdp_spritetmp[vdp_spritetop2++];
@@ -158,7 +161,7 @@ void video_sprites_draw(Pixel* display, u8 line) {
     for (Fetched& sprite : std::span(vdp_spritetmp).first(vdp_spritetop2)) {
         // Sprite mode 1 reads these two as late as it can.
         if (mode_1) fetch_x_and_colour(sprite, 0);
-        const u8 entry = (sprite.colour & 15) | (mode_1 || solid_zero ? TAKEN : 0);
+        const u8 entry = (sprite.colour & COLOUR_CODE) | (mode_1 || solid_zero ? TAKEN : 0);
         if (!entry) continue;
 
         const Shape shape = shapes[count++] = shape_of(sprite);
@@ -175,5 +178,6 @@ void video_sprites_draw(Pixel* display, u8 line) {
     }
 
     if (collision != NO_COLLISION) report_collision(collision - MARGIN, line);
-    if (display) paint_shapes(display, std::span(shapes).first(count), solid_zero ? TAKEN | 15 : 15);
+    if (display)
+        paint_shapes(display, std::span(shapes).first(count), solid_zero ? TAKEN | COLOUR_CODE : COLOUR_CODE);
 }
