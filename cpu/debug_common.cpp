@@ -6,15 +6,14 @@
 #include <cstdio>
 
 #include "framework/debugger/debug_state.h"
+#include "framework/helpers/digits.h"
 #include "framework/state.h"
 #include "parameters.h"
 
 namespace {
 
 constexpr int BYTES_COLUMN_WIDTH = 9;
-constexpr int BYTE_DIGITS = 2; // in hexadecimal
-constexpr u8 TOP_FLAG = 0x80;  // the flags are listed from bit 7 down
-constexpr int NIBBLE_BITS = 4, NIBBLE = 0x0F;
+constexpr u8 TOP_FLAG = 0x80; // the flags are listed from bit 7 down
 
 u16 next_instruction(u16 address) {
     std::array<char, DEBUG_LINE_SIZE> unused;

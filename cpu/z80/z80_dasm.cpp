@@ -14,11 +14,12 @@
 #include "cpu/z80/z80_machine.h"
 #include "framework/debugger/debug_state.h"
 #include "framework/framework.h"
+#include "framework/helpers/digits.h"
 
 namespace {
 
-constexpr int BYTE_DIGITS = 2, WORD_DIGITS = 4; // in hexadecimal
-constexpr int RELATIVE_CONDITIONS = 0x03;       // a relative jump has only the first four
+constexpr int WORD_DIGITS = 4;            // in hexadecimal
+constexpr int RELATIVE_CONDITIONS = 0x03; // a relative jump has only the first four
 
 constexpr const char* REGISTERS[] = {"B", "C", "D", "E", "H", "L", "(HL)", "A"};
 constexpr const char* PAIRS[] = {"BC", "DE", "HL", "SP"};

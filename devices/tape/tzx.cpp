@@ -4,6 +4,7 @@
 #include "devices/tape/blocks.h"
 #include "devices/tape/deck.h"
 #include "devices/tape/player.h"
+#include "framework/helpers/digits.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void general_data() {
 
 void kansas_data() {
     constexpr int FIELDS_SIZE = 12;
-    constexpr int NIBBLE = 0x0F, NIBBLE_OF_0 = 16;                  // a count of 0 stands for 16
+    constexpr int NIBBLE_OF_0 = 16;                                 // a count of 0 stands for 16
     constexpr int START_FIELD = 5, STOP_FIELD = 2, FIELD_COUNT = 3; // shifts, and the mask of the number
     const int length = tape_getcccc();
     if (!tape_block_ends(length) || length < FIELDS_SIZE) return;

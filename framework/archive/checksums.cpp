@@ -3,12 +3,12 @@
 
 #include <array>
 
+#include "framework/helpers/digits.h"
+
 namespace {
 
 constexpr u32 CRC_POLYNOMIAL = 0xEDB88320; // reflected
 constexpr u32 ADLER_MODULUS = 65521;
-constexpr int NIBBLE_BITS = 4;
-constexpr u32 NIBBLE = 0x0F;
 
 // The register after each nibble has been shifted out of it.
 constexpr auto CRC_NIBBLES = [] {

@@ -67,8 +67,6 @@ constexpr KeyCodes KEYS[] = {
 };
 
 constexpr int FIRST_REGISTER_LINE = 1, LAST_REGISTER_LINE = DEBUG_PANEL_ROWS - 1;
-constexpr int BYTE_DIGITS = 2; // in hexadecimal
-constexpr int NIBBLE_BITS = 4, NIBBLE = 0xF;
 constexpr int STACK_WORD = 2; // bytes on each line of the stack
 
 // ---- The cursor

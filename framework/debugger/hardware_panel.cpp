@@ -5,9 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
+#include "framework/helpers/digits.h"
 
-constexpr int BYTE_DIGITS = 2; // in hexadecimal
+namespace {
 
 // As many of `count` cells as the row has.
 std::span<char> cells(int row, int column, int count) {

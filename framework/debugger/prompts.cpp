@@ -16,7 +16,6 @@
 namespace {
 
 constexpr u32 ADDRESS_SPACE = 0x10000;
-constexpr std::size_t BYTE_DIGITS = 2; // in hexadecimal
 
 session_string debug_panel_string; // the last search, as it was typed
 Bytes debug_panel_pattern;         // and the bytes that it stands for

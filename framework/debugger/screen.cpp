@@ -5,6 +5,7 @@
 
 #include "framework/debugger/hardware_panel.h"
 #include "framework/framework.h"
+#include "framework/helpers/digits.h"
 #include "framework/state.h"
 #include "framework/ui/modal.h"
 #include "framework/video/colour.h"
@@ -19,7 +20,6 @@ enum FontStyle { FONT_BOLD, FONT_PLAIN, FONT_OBLIQUE }; // and the fourth is hea
 
 constexpr Pixel BLACK = 0x000000, WHITE = 0xFFFFFF;
 constexpr u8 LEFT_PIXEL = 0x80; // a font row's leftmost pixel
-constexpr int BYTE_DIGITS = 2;  // in hexadecimal
 constexpr int STACK_WORD = 2;   // bytes on each line of the stack
 
 // ---- Text

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int NIBBLE_BITS = 4, NIBBLE = 0x0F;
 constexpr std::size_t NIBBLES_PER_BYTE = 2;
 
 // Fills `target` with numbers of `width` digits each and returns how many are missing.

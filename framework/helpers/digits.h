@@ -7,6 +7,9 @@
 
 #include "framework/helpers/types.h"
 
+// Half a byte: the bits it takes and the mask that keeps it; a byte is two hexadecimal digits.
+inline constexpr int NIBBLE_BITS = 4, NIBBLE = 0x0F, BYTE_DIGITS = 2;
+
 inline constexpr std::string_view hexa1 = "0123456789ABCDEF";
 
 // A digit's value, or -1 for any other character.

@@ -6,6 +6,7 @@
 
 #include "framework/helpers/bounded_output.h"
 #include "framework/helpers/byte_reader.h"
+#include "framework/helpers/digits.h"
 #include "framework/helpers/match_chains.h"
 
 // A token is a byte DDDLLMMM (distance mode, literal count code, match length code), followed by the
@@ -30,7 +31,6 @@ constexpr u8 END_LENGTH_BYTE = 232;
 
 constexpr int MODE_SHIFT = 5;
 constexpr int LITERALS_SHIFT = 3;
-constexpr int NIBBLE_BITS = 4, LOW_NIBBLE = 0x0F;
 constexpr int NIBBLES_PER_BYTE = 2; // what a literal costs
 
 // A count is its code in the token; the highest code leads on to a nibble, the highest nibble to a byte,
@@ -167,7 +167,7 @@ struct Unpacker {
 
 int lzf2bin_decode(Unpacker& unpacker) {
     unpacker.low_nibble_waits = !unpacker.low_nibble_waits;
-    if (!unpacker.low_nibble_waits) return unpacker.nibbles & LOW_NIBBLE;
+    if (!unpacker.low_nibble_waits) return unpacker.nibbles & NIBBLE;
     unpacker.nibbles = unpacker.input.byte();
     return unpacker.nibbles >> NIBBLE_BITS;
 }

@@ -3,9 +3,11 @@
 
 #include <array>
 
+#include "framework/helpers/digits.h"
+
 namespace {
 
-constexpr int NIBBLE_SHIFT = 4, NIBBLE = 0x0F, NIBBLES_PER_BYTE = 2;
+constexpr int NIBBLES_PER_BYTE = 2;
 constexpr int GROUP_NIBBLES = NIBBLES_PER_BYTE * GCR_GROUP_BYTES, CODE_BITS = 5;
 
 constexpr std::array<u8, 16> disc_hex2gcr{0x0A, 0x0B, 0x12, 0x13, 0x0E, 0x0F, 0x16, 0x17,
@@ -26,7 +28,7 @@ int disc_byte2gcr(ByteSpan target, ByteView source) {
     for (; source.size() >= GCR_GROUP_BYTES; source = source.subspan(GCR_GROUP_BYTES)) {
         u64 bits = 0;
         for (const u8 byte : source.first(GCR_GROUP_BYTES)) {
-            bits = bits << CODE_BITS | disc_hex2gcr[byte >> NIBBLE_SHIFT];
+            bits = bits << CODE_BITS | disc_hex2gcr[byte >> NIBBLE_BITS];
             bits = bits << CODE_BITS | disc_hex2gcr[byte & NIBBLE];
         }
         for (int i = GCR_GROUP_CODED; i-- > 0; bits >>= 8) target[i] = u8(bits);
@@ -45,7 +47,7 @@ int disc_gcr2byte(ByteSpan target, ByteView source) {
                 disc_gcr2hex[(bits >> CODE_BITS * (GROUP_NIBBLES - 1 - i)) % disc_gcr2hex.size()];
             valid &= nibble != NO_CODE;
             target[i / NIBBLES_PER_BYTE] =
-                u8(i % NIBBLES_PER_BYTE ? target[i / NIBBLES_PER_BYTE] | nibble : nibble << NIBBLE_SHIFT);
+                u8(i % NIBBLES_PER_BYTE ? target[i / NIBBLES_PER_BYTE] | nibble : nibble << NIBBLE_BITS);
         }
         target = target.subspan(GCR_GROUP_BYTES);
     }

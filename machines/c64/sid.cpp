@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "framework/helpers/byte_order.h"
+#include "framework/helpers/digits.h"
 #include "machines/c64/sid_state.h"
 
 namespace {
 
 constexpr int LAST_VOICE = SID_VOICES - 1;
 constexpr u8 MODE_LOW_PASS = 0x10, MODE_BAND_PASS = 0x20, MODE_HIGH_PASS = 0x40, MODE_VOICE_3_OFF = 0x80;
-constexpr int NIBBLE_SHIFT = 4, NIBBLE = 0x0F; // rates, shapes, resonance and volume each take four bits
-constexpr int PULSE_TO_PHASE = 8;              // the width's twelve bits are the phase's top twelve
+constexpr int PULSE_TO_PHASE = 8; // the width's twelve bits are the phase's top twelve
 constexpr int LOUDEST_SUSTAIN = 15;
 constexpr double CUTOFF_STEPS = 256.0, CUTOFF_CURVE = 1.25;
 constexpr int MIXER_FULL = 255, MIXER_EASING = 4; // each frame the mixer moves a quarter of the way
@@ -42,7 +42,7 @@ void update_control(int chip, int voice) {
     }
 
     u8& shape = sid_tone_shape[chip][voice];
-    shape = control >> NIBBLE_SHIFT;
+    shape = control >> NIBBLE_BITS;
     if (control & SID_CONTROL_TEST) {
         const bool high = shape & (SID_SHAPE_PULSE | SID_SHAPE_NOISE);
         const int wave = high ? SID_WAVE_HIGH : SID_WAVE_LOW + registers[SID_FREQUENCY + 1];
@@ -60,7 +60,7 @@ void hasten_stage(int chip, int voice, u8 stage, int period) {
 
 void update_voice(int chip, int voice, int index) {
     const ByteView registers = sid_voice_table(chip, voice);
-    const int high = registers[index] >> NIBBLE_SHIFT, low = registers[index] & NIBBLE;
+    const int high = registers[index] >> NIBBLE_BITS, low = registers[index] & NIBBLE;
     SidEnvelope& envelope = sid_tone_adsr[chip][voice];
     switch (index) {
     case SID_FREQUENCY:
@@ -94,7 +94,7 @@ void update_routing(int chip) {
         sid_filter_flt[chip][voice] = heard && filtered ? ~0 : 0;
         sid_filter_raw[chip][voice] = heard && !filtered ? ~0 : 0;
     }
-    sid_filter_qu[chip] = MOST_DAMPING - (routing >> NIBBLE_SHIFT) * RESONANCE_STEP;
+    sid_filter_qu[chip] = MOST_DAMPING - (routing >> NIBBLE_BITS) * RESONANCE_STEP;
 }
 
 // The volume at which the fourth voice came to rest, or MOVING until the end of a frame that has moved it.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cpu/z80/z80_machine.h"
+#include "framework/helpers/digits.h"
 #include "framework/video/video_frame.h"
 #include "machines/common/picture.h"
 #include "machines/msx/cmos.h"
@@ -38,7 +39,7 @@ Pixel mask_colour = 0;
 
 int spare_half_dot = 0; // the beam moves by whole dots
 
-constexpr int NIBBLE = 0x0F, NIBBLE_SIGN = 0x08, NIBBLE_SHIFT = 4;
+constexpr int NIBBLE_SIGN = 0x08;
 
 constexpr int signed_nibble(int value) {
     return ((value & NIBBLE) ^ NIBBLE_SIGN) - NIBBLE_SIGN;
@@ -46,7 +47,7 @@ constexpr int signed_nibble(int value) {
 
 int first_raster() {
     const int centring = bios_is_50_hz() ? CENTRING_50_HZ : CENTRING_60_HZ;
-    return signed_nibble(vdp_table[VDP_ADJUST] >> NIBBLE_SHIFT) + (vdp_finalraster - centring) / 2;
+    return signed_nibble(vdp_table[VDP_ADJUST] >> NIBBLE_BITS) + (vdp_finalraster - centring) / 2;
 }
 
 int first_row() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/framework.h"
+#include "framework/helpers/digits.h"
 #include "framework/video/colour.h"
 #include "framework/video/video_table.h"
 #include "machines/msx/model.h"
@@ -37,7 +38,7 @@ constexpr Levels vdp_palette7 = {
 constexpr u8 PALETTE_PENDING = 0x80, PALETTE_RED_BLUE = 0x77, PALETTE_GREEN = 0x07;
 constexpr u8 PALETTE_RED = 0x70, PALETTE_BLUE = 0x07;
 constexpr int PALETTE_ENTRY = 2, GREEN_BYTE = 1; // red and blue, then green
-constexpr int NIBBLE_SHIFT = 4, COLOUR_CODE = 0x0F, GRAPHIC5_CODE = 0x03;
+constexpr int COLOUR_CODE = 0x0F, GRAPHIC5_CODE = 0x03;
 
 std::array<Pixel, VDP_PALETTE_COLOURS> video_xlat; // video_table under the palette variant
 
@@ -51,7 +52,7 @@ Pixel colour_of(int red, int green, int blue) {
 void show_palette_colour(int colour) {
     const u8 red_blue = vdp_palette[PALETTE_ENTRY * colour];
     video_clut[colour] =
-        colour_of(red_blue >> NIBBLE_SHIFT, vdp_palette[PALETTE_ENTRY * colour + GREEN_BYTE], red_blue);
+        colour_of(red_blue >> NIBBLE_BITS, vdp_palette[PALETTE_ENTRY * colour + GREEN_BYTE], red_blue);
     if (colour == 0) palette_zero = video_clut[0];
 }
 
@@ -108,8 +109,8 @@ void vdp_palette_reset() {
     for (int colour = 0; colour < VDP_PALETTE_COLOURS; ++colour) {
         const int levels = RESET_PALETTE[colour];
         vdp_palette[PALETTE_ENTRY * colour] =
-            u8((levels >> NIBBLE_SHIFT & PALETTE_RED) | (levels & PALETTE_BLUE));
-        vdp_palette[PALETTE_ENTRY * colour + GREEN_BYTE] = levels >> NIBBLE_SHIFT & PALETTE_GREEN;
+            u8((levels >> NIBBLE_BITS & PALETTE_RED) | (levels & PALETTE_BLUE));
+        vdp_palette[PALETTE_ENTRY * colour + GREEN_BYTE] = levels >> NIBBLE_BITS & PALETTE_GREEN;
     }
     video_xlat_clut();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/helpers/digits.h"
 #include "machines/msx/model.h"
 #include "machines/msx/raster.h"
 #include "machines/msx/vdp_colours.h"
@@ -16,7 +17,7 @@ namespace {
 using Cell = u32;
 constexpr int WIDEST_CELL = 8 * VDP_DOT;
 constexpr int PAPER_SHIFT = 8, INK_SHIFT = 12; // of a cell's colour byte
-constexpr int NIBBLE_SHIFT = 4, NIBBLE = 0x0F, NIBBLES = 16, NIBBLE_TOP = 8, BITS_PER_NIBBLE = 4;
+constexpr int NIBBLES = 16, NIBBLE_TOP = 8;
 constexpr int PATTERN_BYTES = 8, CHARACTER_ROW = 7, CHARACTER_ROWS_SHIFT = 3; // eight lines of a character
 constexpr int THIRD_SHIFT = 6, CHARACTERS_PER_THIRD = 256;                    // GRAPHIC 2's 64 lines
 constexpr int TEXT1_COLUMNS = 40, TEXT2_COLUMNS = 80;
@@ -42,9 +43,9 @@ int pixels_left = 0; // and how much of it is unpainted
 // For each nibble of a pattern, all ones in the pixels that take the ink.
 template <int PIXELS_PER_BIT>
 constexpr auto INK_MASKS = [] {
-    std::array<std::array<Pixel, BITS_PER_NIBBLE * PIXELS_PER_BIT>, NIBBLES> masks{};
+    std::array<std::array<Pixel, NIBBLE_BITS * PIXELS_PER_BIT>, NIBBLES> masks{};
     for (int nibble = 0; nibble < NIBBLES; ++nibble)
-        for (int x = 0; x < BITS_PER_NIBBLE * PIXELS_PER_BIT; ++x)
+        for (int x = 0; x < NIBBLE_BITS * PIXELS_PER_BIT; ++x)
             masks[nibble][x] = nibble & NIBBLE_TOP >> x / PIXELS_PER_BIT ? ~0u : 0;
     return masks;
 }();
@@ -54,15 +55,15 @@ template <int PIXELS_PER_BIT>
 void paint_pattern(Pixel* target, u8 pattern, Pixel paper, Pixel ink) {
     using Quad = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
     const auto paint_nibble = [=](Pixel* pixels, int nibble) {
-        for (int x = 0; x < BITS_PER_NIBBLE * PIXELS_PER_BIT; x += 4) {
+        for (int x = 0; x < NIBBLE_BITS * PIXELS_PER_BIT; x += 4) {
             Quad quad;
             std::memcpy(&quad, &INK_MASKS<PIXELS_PER_BIT>[nibble][x], sizeof quad);
             quad = (quad & (paper ^ ink)) ^ paper;
             std::memcpy(pixels + x, &quad, sizeof quad);
         }
     };
-    paint_nibble(target, pattern >> NIBBLE_SHIFT);
-    paint_nibble(target + BITS_PER_NIBBLE * PIXELS_PER_BIT, pattern & NIBBLE);
+    paint_nibble(target, pattern >> NIBBLE_BITS);
+    paint_nibble(target + NIBBLE_BITS * PIXELS_PER_BIT, pattern & NIBBLE);
 }
 
 void paint_dot(Pixel* target, Pixel colour) {
@@ -142,7 +143,7 @@ struct Text1 {
     Names names;
     int row;
     int patterns = THIRDS ? vdp_map_pg2 : vdp_map_pg1, pattern_mask = THIRDS ? vdp_bit_pg2 : VDP_RAM_MASK;
-    Pixel paper = video_clut[0], ink = video_clut[vdp_table[VDP_COLOURS] >> NIBBLE_SHIFT];
+    Pixel paper = video_clut[0], ink = video_clut[vdp_table[VDP_COLOURS] >> NIBBLE_BITS];
 
     Text1(int line, bool)
         : names(line, TEXT1_COLUMNS), row(THIRDS ? offset_in_thirds(line) : line & CHARACTER_ROW) {}
@@ -197,7 +198,7 @@ struct Graphic4 : LinearBitmap {
     using LinearBitmap::LinearBitmap;
 
     static void paint(Pixel* target, Cell cell) {
-        const Pixel left = video_clut[cell >> NIBBLE_SHIFT & NIBBLE], right = video_clut[cell & NIBBLE];
+        const Pixel left = video_clut[cell >> NIBBLE_BITS & NIBBLE], right = video_clut[cell & NIBBLE];
         paint_dot(target, left);
         paint_dot(target + VDP_DOT, right);
     }
@@ -224,7 +225,7 @@ struct Graphic6 : InterleavedBitmap {
     using InterleavedBitmap::InterleavedBitmap;
 
     static void paint(Pixel* target, Cell cell) {
-        const Pixel left = video_clut[cell >> NIBBLE_SHIFT & NIBBLE], right = video_clut[cell & NIBBLE];
+        const Pixel left = video_clut[cell >> NIBBLE_BITS & NIBBLE], right = video_clut[cell & NIBBLE];
         target[0] = left;
         target[1] = right;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/helpers/digits.h"
 #include "framework/video/colour.h"
 #include "framework/video/video_frame.h"
 #include "machines/zx/palette.h"
@@ -97,7 +98,7 @@ void chromatron_blend() {
 // ---- Paper and border
 
 // For each four bits of a bitmap, their pixels: all ones where there is ink.
-constexpr int NIBBLE_BITS = 4, NIBBLE_VALUES = 16, NIBBLE_MASK = 0x0F, NIBBLE_TOP = 0x08;
+constexpr int NIBBLE_VALUES = 16, NIBBLE_TOP = 0x08;
 alignas(32) constexpr auto INK_MASKS = [] {
     std::array<std::array<Pixel, STEP_PIXELS / 2>, NIBBLE_VALUES> masks{};
     for (int bits = 0; bits < std::ssize(masks); ++bits)
@@ -110,7 +111,7 @@ void paint_column(Pixel* __restrict pixels, Column column) {
     constexpr int HALF = STEP_PIXELS / 2;
     const auto [paper, ink] = ula_clut[column.attribute];
     const Pixel* const left = INK_MASKS[column.bitmap >> NIBBLE_BITS].data();
-    const Pixel* const right = INK_MASKS[column.bitmap & NIBBLE_MASK].data();
+    const Pixel* const right = INK_MASKS[column.bitmap & NIBBLE].data();
     for (int pixel = 0; pixel < HALF; ++pixel) pixels[pixel] = paper ^ (left[pixel] & (paper ^ ink));
     for (int pixel = 0; pixel < HALF; ++pixel) pixels[HALF + pixel] = paper ^ (right[pixel] & (paper ^ ink));
 }
