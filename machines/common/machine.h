@@ -9,6 +9,9 @@
 #include "framework/helpers/types.h"
 #include "framework/packers/snap_chunk.h"
 
+// What a read gives where no device answers: the data lines float high.
+inline constexpr u8 NOBODY_ANSWERS = 0xFF;
+
 // ---- setup.cpp
 
 void all_setup(); // once, after the configuration file has been read

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "machines/common/machine.h"
 #include "machines/cpc/memory.h"
 #include "machines/cpc/plus.h"
 #include "machines/cpc/raster.h"
@@ -21,8 +22,6 @@ constexpr int VSYNC_COUNTER_MASK = 15;
 constexpr u8 R3_HSYNC_WIDTH = 0x0F;
 constexpr int R3_VSYNC_SHIFT = 4, WIDEST_HSYNC = 16;
 constexpr int SSCR_LINES_SHIFT = 4;
-
-constexpr u8 NOBODY_ANSWERS = 0xFF;
 
 u16 crtc_backup = 0;   // where the next line starts, like crtc_screen
 int crtc_delay_r6 = 0; // line starts until the vertical border, 0 when none is due

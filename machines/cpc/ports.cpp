@@ -30,8 +30,6 @@ constexpr u8 PRINTER_PORT_HIGH = 0xEF, PRINTER_STROBE = 0x80;
 constexpr u16 IDENTITY_PORT = 0xFEFE;
 constexpr u8 IDENTITY = 0xAB;
 
-constexpr u8 NOBODY_ANSWERS = 0xFF; // the lines float high
-
 enum PlaycityPort {
     PLAYCITY_CLOCK = 0xF880,
     PLAYCITY_TIMER = 0xF881,

@@ -5,6 +5,7 @@
 #include "devices/psg/psg.h"
 #include "devices/tape/tape.h"
 #include "framework/audio/audio_frame.h"
+#include "machines/common/machine.h"
 #include "machines/cpc/autorun.h"
 #include "machines/cpc/crtc.h"
 #include "machines/cpc/gate_array.h"
@@ -17,8 +18,6 @@ namespace {
 
 enum Register { PORT_A, PORT_B, PORT_C, CONTROL };
 constexpr int REGISTER_SHIFT = 8, REGISTER_MASK = 3; // A8 and A9 choose the register
-
-constexpr u8 NOBODY_ANSWERS = 0xFF;
 
 constexpr u8 CONTROL_C_LOW_INPUT = 0x01, CONTROL_B_INPUT = 0x02, CONTROL_A_INPUT = 0x10;
 constexpr u8 CONTROL_SETS_MODE = 0x80; // otherwise it sets or clears a bit of port C

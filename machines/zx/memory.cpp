@@ -25,7 +25,6 @@ constexpr int SPECIAL_LAYOUT_SHIFT = 1, SPECIAL_LAYOUT_MASK = 3;
 constexpr int ROM_SLOT_HIGH = 2, ROM_SLOT_LOW = 1;
 
 // What a 16K reads above its RAM: the data bus floats high.
-constexpr u8 NOBODY_ANSWERS = 0xFF;
 constexpr auto EMPTY_BANK = [] {
     std::array<u8, BANK_SIZE> bytes{};
     bytes.fill(NOBODY_ANSWERS);

@@ -35,8 +35,6 @@ constexpr u16 PORT_ZX_PRINTER_LAST = 0xBEFF;
 enum Plus3Port { PLUS3_CENTRONICS, PLUS3_PAGING, PLUS3_DISC_STATUS, PLUS3_DISC_DATA };
 constexpr int PLUS3_PORT_SHIFT = 12;
 
-constexpr u8 NOBODY_ANSWERS = 0xFF;
-
 // ---- The TR-DOS interface
 
 enum TrdosPort { TRDOS_COMMAND = 0, TRDOS_TRACK = A5, TRDOS_SECTOR = A6 }; // and with both, the data

@@ -4,12 +4,12 @@
 #include "cpu/z80/machine_zx.h"
 #include "devices/printer/printer.h"
 #include "devices/psg/psg.h"
+#include "machines/common/machine.h"
 
 namespace {
 
 constexpr u8 ZX_PRINTER_MOTOR_OFF = 0x04, ZX_PRINTER_STYLUS = 0x80;
 constexpr u8 ZX_PRINTER_ABSENT = 0x40; // when read
-constexpr u8 NOBODY_ANSWERS = 0xFF;
 
 constexpr u8 RS232_SENDING = 0x04, RS232_DATA = 0x08;
 constexpr u32 RS232_COMPLETE = 1 << 9; // after the start bit and eight of data

@@ -7,6 +7,7 @@
 #include "framework/helpers/digits.h"
 #include "framework/video/colour.h"
 #include "framework/video/video_frame.h"
+#include "machines/common/machine.h"
 #include "machines/zx/palette.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr int VIEW_RIGHT = VIDEO_VIEW_X + VIDEO_VIEW_W;
 constexpr int PAPER_LEFT = 288, PAPER_WIDTH = ULA_PAPER_COLUMNS * STEP_PIXELS;
 constexpr int LINES_ABOVE_PAPER = 64;
 constexpr int FLASH_FRAMES = 16;
-constexpr u8 NOBODY_ANSWERS = 0xFF;
 
 // A display line's number: its block of eight character rows, its pixel line in the row, and the row.
 constexpr int LINE_BLOCK_BITS = 0xC0, LINE_PIXEL_BITS = 0x07, LINE_ROW_BITS = 0x38;
