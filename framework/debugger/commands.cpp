@@ -67,7 +67,6 @@ constexpr KeyCodes KEYS[] = {
 };
 
 constexpr int FIRST_REGISTER_LINE = 1, LAST_REGISTER_LINE = DEBUG_PANEL_ROWS - 1;
-constexpr int STACK_WORD = 2; // bytes on each line of the stack
 
 // ---- The cursor
 
@@ -84,7 +83,7 @@ void move_lines(int lines) {
     if (debug_panel == DEBUG_PANEL_MEMORY)
         debug_panel2_w = u16(debug_panel2_w + lines * DEBUG_DUMP_BYTES);
     else if (debug_panel == DEBUG_PANEL_STACK)
-        debug_panel3_w = u16(debug_panel3_w + lines * STACK_WORD);
+        debug_panel3_w = u16(debug_panel3_w + lines * DEBUG_STACK_WORD);
     else if (lines < 0)
         debug_panel0_rewind(-lines);
     else

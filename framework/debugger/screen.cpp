@@ -9,6 +9,7 @@
 #include "framework/state.h"
 #include "framework/ui/modal.h"
 #include "framework/video/colour.h"
+#include "framework/video/font.h"
 #include "framework/video/video_frame.h"
 
 namespace {
@@ -19,8 +20,6 @@ constexpr int CONFIG_FONT_SHIFT = 2, CONFIG_FONT_MASK = 3;
 enum FontStyle { FONT_BOLD, FONT_PLAIN, FONT_OBLIQUE }; // and the fourth is heavier than bold
 
 constexpr Pixel BLACK = 0x000000, WHITE = 0xFFFFFF;
-constexpr u8 LEFT_PIXEL = 0x80; // a font row's leftmost pixel
-constexpr int STACK_WORD = 2;   // bytes on each line of the stack
 
 // ---- Text
 
@@ -37,7 +36,7 @@ u8 styled_row(const FontGlyph& glyph, int y) {
 // The ink casts a shadow, and the picture shows dimly through the rest.
 void draw_translucent_row(Pixel* target, u8 row, Pixel paper, Pixel ink) {
     for (int x = 0; x < FONT_W; ++x, ++target) {
-        if (row & LEFT_PIXEL >> x) {
+        if (row & FONT_LEFT_PIXEL >> x) {
             target[0] = ink;
             target[1] = target[VIDEO_VIEW_W] = target[VIDEO_VIEW_W + 1] = paper;
         } else {
@@ -91,7 +90,7 @@ void write_registers() {
 
 void write_stack() {
     u16 address = debug_panel3_w;
-    for (int row = DEBUG_PANEL_ROWS; row < DEBUG_ROWS; ++row, address += STACK_WORD) {
+    for (int row = DEBUG_PANEL_ROWS; row < DEBUG_ROWS; ++row, address += DEBUG_STACK_WORD) {
         debug_printf(row, DEBUG_SIDE_COLUMN, "%04X:%04X", address, debug_pull(address));
         if (debug_match) debug_hilight(row, DEBUG_SIDE_COLUMN, ADDRESS_DIGITS);
     }

@@ -15,6 +15,7 @@ inline constexpr int DEBUG_PANEL_ROWS = DEBUG_ROWS / 2;
 inline constexpr int DEBUG_CODE_COLUMN = 6, DEBUG_CODE_WIDTH = 33;
 inline constexpr int DEBUG_DUMP_COLUMN = 5, DEBUG_DUMP_BYTES = 16, DEBUG_DUMP_CURSOR_ROW = 24;
 inline constexpr int DEBUG_SIDE_COLUMN = 55, DEBUG_SIDE_VALUE_COLUMN = 60;
+inline constexpr int DEBUG_STACK_WORD = 2; // bytes on each line of the stack
 
 enum DebugPanel {
     DEBUG_PANEL_CODE,

@@ -11,6 +11,7 @@ inline constexpr int FONT_W = 8, FONT_H = 12;
 // One byte for each row from the top; bit 7 is the leftmost pixel.
 using FontGlyph = std::array<u8, FONT_H>;
 using Font = std::array<FontGlyph, 256>;
+inline constexpr u8 FONT_LEFT_PIXEL = 0x80;
 
 extern const Font onscreen_chrs;
 

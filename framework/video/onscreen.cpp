@@ -10,9 +10,7 @@
 namespace {
 
 constexpr int CELL_W = FONT_W, CELL_H = FONT_H;
-constexpr int ROWS_PER_SCANLINE = 2; // the frame has both fields of each scanline
 constexpr int CHARACTER_BITS = 0x7F; // the rest marks an inverted character
-constexpr u8 LEFT_PIXEL = 0x80;      // a font row's leftmost pixel
 
 // The oscilloscope, in scanlines from its top.
 constexpr int SCOPE_SCANLINES = 32, SCOPE_MIDDLE = 15;
@@ -24,7 +22,7 @@ Pixel ink(bool lit) {
 
 // `column` is the top of one of the oscilloscope's columns. A field has only its own rows.
 void scope_dot(Pixel* column, int scanline, bool lit) {
-    Pixel* const upper = column + ROWS_PER_SCANLINE * scanline * VIDEO_FRAME_W;
+    Pixel* const upper = column + VIDEO_SCANLINE_ROWS * scanline * VIDEO_FRAME_W;
     if (frame_scanline >= VIDEO_SCANLINE_SIMPLE_INTERLACE)
         upper[(frame_pos_y & 1) * VIDEO_FRAME_W] = ink(lit);
     else
@@ -58,8 +56,8 @@ void onscreen_char(int x, int y, int character) {
     for (const u8 row : onscreen_chrs[character & CHARACTER_BITS]) {
         const u8 bits = font_bold(row) ^ inversion;
         for (int column = 0; column < CELL_W; ++column)
-            upper[column] = upper[VIDEO_FRAME_W + column] = ink(bits & LEFT_PIXEL >> column);
-        upper += ROWS_PER_SCANLINE * VIDEO_FRAME_W;
+            upper[column] = upper[VIDEO_FRAME_W + column] = ink(bits & FONT_LEFT_PIXEL >> column);
+        upper += VIDEO_SCANLINE_ROWS * VIDEO_FRAME_W;
     }
 }
 
@@ -79,7 +77,8 @@ void onscreen_byte(int x, int y, int value, bool inverted) {
 
 void onscreen_scope() {
     const int dots = AUDIO_LENGTH_Z / 3 / CELL_W * CELL_W; // in whole cells
-    Pixel* const corner = video_view + (VIDEO_VIEW_H - ROWS_PER_SCANLINE * SCOPE_SCANLINES) * VIDEO_FRAME_W +
+    Pixel* const corner = video_view +
+                          (VIDEO_VIEW_H - VIDEO_SCANLINE_ROWS * SCOPE_SCANLINES) * VIDEO_FRAME_W +
                           (VIDEO_VIEW_W - dots) / 2;
     for (int dot = 0; dot < dots; ++dot) {
         Pixel* const column = corner + dot;

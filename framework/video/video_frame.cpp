@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr int ROWS_PER_SCANLINE = 2; // the frame has both fields of each scanline
-constexpr int VIEW_SCANLINES = VIDEO_VIEW_H / ROWS_PER_SCANLINE;
+constexpr int VIEW_SCANLINES = VIDEO_VIEW_H / VIDEO_SCANLINE_ROWS;
 constexpr std::size_t CACHE_LINE = 64;
 constexpr u8 FILTER_MASKS = VIDEO_FILTER_MASK_X | VIDEO_FILTER_MASK_Y;
 
@@ -157,15 +156,15 @@ void video_newscanlines(int x, int y) {
 }
 
 void video_nextscanline(int x) {
-    frame_pos_y += ROWS_PER_SCANLINE;
-    video_seek(x, video_pos_y + ROWS_PER_SCANLINE);
+    frame_pos_y += VIDEO_SCANLINE_ROWS;
+    video_seek(x, video_pos_y + VIDEO_SCANLINE_ROWS);
     session_signal |= session_signal_scanlines;
 }
 
 void video_drawscanline() {
     if (!video_row_in_view(video_pos_y)) return;
     Pixel* const line = view_part(video_pos_y);
-    const int scanline = (video_pos_y - VIDEO_VIEW_Y) / ROWS_PER_SCANLINE;
+    const int scanline = (video_pos_y - VIDEO_VIEW_Y) / VIDEO_SCANLINE_ROWS;
     if constexpr (MACHINE_HAS_LIGHT_GUN) sample_light_gun(line);
 
     if (video_lineblend) {
@@ -184,11 +183,11 @@ void video_drawscanline() {
     if (frame_scanline == VIDEO_SCANLINE_AVERAGE)
         finish_averaged(line);
     else
-        video_callscanline(line - ROWS_PER_SCANLINE * VIDEO_FRAME_W);
+        video_callscanline(line - VIDEO_SCANLINE_ROWS * VIDEO_FRAME_W);
 }
 
 void video_endscanlines() {
-    video_callscanline(view_part(VIDEO_VIEW_Y + VIDEO_VIEW_H - ROWS_PER_SCANLINE + (video_pos_y & 1)));
+    video_callscanline(view_part(VIDEO_VIEW_Y + VIDEO_VIEW_H - VIDEO_SCANLINE_ROWS + (video_pos_y & 1)));
 }
 
 void video_resetscanline() {
@@ -197,5 +196,5 @@ void video_resetscanline() {
     seeded_pageblend = video_pageblend;
     if (!video_pageblend) return;
     for (int scanline = 0; scanline < VIEW_SCANLINES; ++scanline)
-        row_copy(video_blend[scanline].data(), view_part(VIDEO_VIEW_Y + ROWS_PER_SCANLINE * scanline));
+        row_copy(video_blend[scanline].data(), view_part(VIDEO_VIEW_Y + VIDEO_SCANLINE_ROWS * scanline));
 }

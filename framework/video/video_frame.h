@@ -9,6 +9,8 @@
 
 // ---- The frame
 
+inline constexpr int VIDEO_SCANLINE_ROWS = 2; // the frame has both fields of each scanline
+
 // Spare rows above and below the frame, which take whatever a beam outside it paints.
 inline constexpr int VIDEO_SLACK_ROWS = 8;
 alignas(64) inline Pixel video_storage[(VIDEO_FRAME_H + 2 * VIDEO_SLACK_ROWS) * VIDEO_FRAME_W];

@@ -3,6 +3,7 @@
 // drifts, rolls or settles as a real one does when a program moves them.
 #include <algorithm>
 
+#include "framework/video/video_frame.h"
 #include "machines/cpc/crtc.h"
 #include "machines/cpc/gate_array.h"
 #include "machines/cpc/plus.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int SHORTEST_LINE = 992, LONGEST_LINE = 1056;
-constexpr int ROWS_PER_SCANLINE = 2;
 
 // How long ago a pulse came stops mattering well before this.
 constexpr int LONG_AGO = 1 << 20;
@@ -29,7 +29,7 @@ void start_frame() {
     vsync_match = 0;
     if (crtc_type == 1 && u8(video_pos_z) == 0) crtc_syncs_update();
     const int top = (VIDEO_FRAME_H - vsync_limit) / 2 & ~1;
-    video_newscanlines(video_pos_x, crtc_status & CRTC_ODD_FIELD ? top + ROWS_PER_SCANLINE : top);
+    video_newscanlines(video_pos_x, crtc_status & CRTC_ODD_FIELD ? top + VIDEO_SCANLINE_ROWS : top);
     video_hi_x_res = 0;
     video_threshold = VIDEO_THRESHOLD_USUAL;
 }
@@ -78,8 +78,8 @@ void monitor_flyback() {
     plus_line_open = false;
 
     if (frame_is_due()) start_frame();
-    vsync_count = std::min(vsync_count + ROWS_PER_SCANLINE, LONG_AGO);
-    vsync_match += ROWS_PER_SCANLINE;
+    vsync_count = std::min(vsync_count + VIDEO_SCANLINE_ROWS, LONG_AGO);
+    vsync_match += VIDEO_SCANLINE_ROWS;
     video_nextscanline(left_edge());
 
     hsync_count += horizontal_pull() - hsync_limit;
