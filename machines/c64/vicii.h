@@ -14,6 +14,8 @@ inline constexpr std::span<u8, VICII_REGISTERS> vicii_table{mem_i_o.data() + MEM
 
 // Registers 0 to 15 are the X and Y of each sprite in turn. The other sprite registers have a bit for each.
 inline constexpr int VICII_SPRITES = 8;
+// The registers start with each sprite's X, then its Y.
+inline constexpr int VICII_SPRITE_REGISTERS = 2, VICII_SPRITE_Y = 1;
 inline constexpr int VICII_SPRITE_X8 = 0x10, VICII_CONTROL_Y = 0x11, VICII_RASTER = 0x12;
 inline constexpr int VICII_PEN_X = 0x13, VICII_PEN_Y = 0x14, VICII_SPRITE_ENABLE = 0x15;
 inline constexpr int VICII_CONTROL_X = 0x16, VICII_SPRITE_TALL = 0x17, VICII_BASES = 0x18;

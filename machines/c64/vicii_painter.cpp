@@ -19,7 +19,6 @@ constexpr int NARROW_BORDER_L = 78, NARROW_BORDER_R = 82; // with 38 columns
 constexpr int BLACK = 0;
 constexpr u8 CELL_MULTICOLOUR = 0x08; // in the colour of a character
 constexpr int CHARACTER_BYTES = 8;
-constexpr int SPRITE_REGISTERS = 2;                   // each sprite's X, then its Y
 constexpr u8 EXTENDED_CODES = 0x3F, ALL_CODES = 0xFF; // extended colour takes a code's top two bits
 constexpr int INK_SHIFT = 4, EXTENDED_SHIFT = 6;      // of a matrix byte
 
@@ -263,7 +262,7 @@ void vicii_blit_sprite(Pixel* line, int n, u32 data) {
                   RIGHT_OPEN = 352; // by the side borders
     const auto has = [n](int index) { return vicii_table[index] >> n & 1; };
     const bool wide = has(VICII_SPRITE_WIDE);
-    int x = has(VICII_SPRITE_X8) << 8 | vicii_table[SPRITE_REGISTERS * n];
+    int x = has(VICII_SPRITE_X8) << 8 | vicii_table[VICII_SPRITE_REGISTERS * n];
     if (x > LAST_X) {
         x -= 8 * vicii_len_x;
         if (x >= 0) return;

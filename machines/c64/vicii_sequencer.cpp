@@ -11,7 +11,6 @@ namespace {
 
 constexpr int FIRST_CYCLE = -9, LAST_BUSY_CYCLE = 47;
 constexpr int MATRIX_MASK = VICII_MATRIX_SIZE - 1;
-constexpr int SPRITE_REGISTERS = 2, SPRITE_Y = 1; // each sprite's X, then its Y
 constexpr int LAST_COMPARED_LINE = 0xFF;
 constexpr int SPRITE_ROW_BYTES = 3;
 constexpr int NEXT_TWO_SPRITES = 3;
@@ -35,7 +34,8 @@ void check_sprites() {
     for (unsigned left = startable | vicii_cow; left; left &= left - 1) {
         const int n = std::countr_zero(left);
         const u8 bit = u8(1 << n);
-        const bool due = (startable & bit) && vicii_table[SPRITE_REGISTERS * n + SPRITE_Y] == u8(vicii_pos_y);
+        const bool due =
+            (startable & bit) && vicii_table[VICII_SPRITE_REGISTERS * n + VICII_SPRITE_Y] == u8(vicii_pos_y);
         if (due && vicii_sprite_y[n] == VICII_SPRITE_DONE) {
             vicii_sprite_y[n] = 0;
             vicii_sprite_x = (vicii_sprite_x & ~bit) | (tall & bit);
