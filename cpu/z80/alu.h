@@ -11,6 +11,9 @@ inline constexpr u8 FLAGS_XY = Z80_FLAG_X | Z80_FLAG_Y;
 inline constexpr u8 FLAGS_SXY = Z80_FLAG_S | FLAGS_XY;
 inline constexpr u8 FLAGS_SZV = Z80_FLAG_S | Z80_FLAG_Z | Z80_FLAG_V;
 
+// The results that INC and DEC overflow into: the smallest negative byte and the largest positive one.
+inline constexpr int SMALLEST_NEGATIVE = 0x80, LARGEST_POSITIVE = 0x7F;
+
 // ---- Flag tables
 
 constexpr u8 flag_if(bool condition, u8 flag) {
@@ -36,17 +39,19 @@ inline constexpr auto z80_flags_bit =
     flag_table([](unsigned result) { return z80_flags_and[result] & ~FLAGS_XY; });
 inline constexpr auto z80_flags_inc = flag_table([](unsigned result) {
     return z80_flags_sgn[result] | flag_if(result % 16 == 0, Z80_FLAG_H) |
-           flag_if(result == 0x80, Z80_FLAG_V);
+           flag_if(result == SMALLEST_NEGATIVE, Z80_FLAG_V);
 });
 inline constexpr auto z80_flags_dec = flag_table([](unsigned result) {
     return z80_flags_sgn[result] | flag_if(result % 16 == 15, Z80_FLAG_H) |
-           flag_if(result == 0x7F, Z80_FLAG_V) | Z80_FLAG_N;
+           flag_if(result == LARGEST_POSITIVE, Z80_FLAG_V) | Z80_FLAG_N;
 });
 
 // By the carries into each of nine bits: both operands XOR the result.
 inline constexpr unsigned CARRIES_MASK = 0x1FF;
+inline constexpr int CARRY_INTO_SIGN = 7, CARRY_OUT = 8; // the bits of those carries that V and C look at
 inline constexpr auto z80_flags_add = flag_table<CARRIES_MASK + 1>([](unsigned carries) {
-    return (carries & Z80_FLAG_H) | carries >> 8 | flag_if((carries >> 7 ^ carries >> 8) & 1, Z80_FLAG_V);
+    return (carries & Z80_FLAG_H) | carries >> CARRY_OUT |
+           flag_if((carries >> CARRY_INTO_SIGN ^ carries >> CARRY_OUT) & 1, Z80_FLAG_V);
 });
 inline constexpr auto z80_flags_sub =
     flag_table<CARRIES_MASK + 1>([](unsigned carries) { return z80_flags_add[carries] | Z80_FLAG_N; });
@@ -135,17 +140,18 @@ struct Shifted {
 // The even kinds move left and the odd ones right; they differ in the bit that comes in.
 inline Shifted alu_shift(int kind, u8 value) {
     enum { RLC, RRC, RL, RR, SLA, SRA, SLL, SRL };
+    constexpr int TOP_BIT = 7;
     int incoming = 0;
     switch (kind) {
     case RLC:
-    case SRA: incoming = value >> 7; break;
+    case SRA: incoming = value >> TOP_BIT; break;
     case RRC: incoming = value & 1; break;
     case RL:
     case RR: incoming = carry(); break;
     case SLL: incoming = 1; break;
     }
-    if (kind & 1) return {u8(value >> 1 | incoming << 7), u8(value & 1)};
-    return {u8(value << 1 | incoming), u8(value >> 7)};
+    if (kind & 1) return {u8(value >> 1 | incoming << TOP_BIT), u8(value & 1)};
+    return {u8(value << 1 | incoming), u8(value >> TOP_BIT)};
 }
 
 // RLCA, RRCA, RLA and RRA.
@@ -170,9 +176,14 @@ inline void alu_test_bit(int bit, u8 value, u8 internal) {
 }
 
 inline void alu_decimal_adjust() {
+    // The largest numbers of two decimal digits and of one, and what brings a digit past 9 back into decimal.
+    constexpr int LARGEST_DECIMAL = 0x99, LARGEST_DIGIT = 9;
+    constexpr int LOW_DIGIT_CORRECTION = 0x06, HIGH_DIGIT_CORRECTION = 0x60;
     const u8 before = z80_a();
-    const bool overflows = before > 0x99 || carry();
-    const int correction = ((before & 0x0F) > 9 || z80_f() & Z80_FLAG_H ? 0x06 : 0) + (overflows ? 0x60 : 0);
+    const bool overflows = before > LARGEST_DECIMAL || carry();
+    const int correction =
+        ((before & 0x0F) > LARGEST_DIGIT || z80_f() & Z80_FLAG_H ? LOW_DIGIT_CORRECTION : 0) +
+        (overflows ? HIGH_DIGIT_CORRECTION : 0);
     const u8 subtracted = z80_f() & Z80_FLAG_N;
     z80_a() += subtracted ? -correction : correction;
     set_flags(z80_flags_xor[z80_a()] | ((before ^ z80_a()) & Z80_FLAG_H) | subtracted | overflows);

@@ -48,7 +48,8 @@ inline u8& register_byte(int code, u16& hl = z80_hl) {
 
 // R: the slice counts its low seven bits, and the eighth changes only when R is loaded.
 inline u8 refresh_register(const Slice& slice) {
-    return (z80_ir & 0x80) | (slice.r & 0x7F);
+    constexpr int LOADED_BIT = 0x80, COUNTED_BITS = 0x7F;
+    return (z80_ir & LOADED_BIT) | (slice.r & COUNTED_BITS);
 }
 
 // ---- Code
@@ -64,6 +65,9 @@ template <int T_STATES>
 void lengthen_fetch(Slice& slice) {
     bus_idle<T_STATES>(slice, z80_ir);
 }
+
+// Those of ADD, ADC and SBC on pairs, which pass their operands through the 8-bit adder twice.
+inline constexpr int PAIR_ADD_T_STATES = 7;
 
 // Operands, the stack and interrupt vectors are read past the machine's page hooks.
 inline u8 read_plain(Slice& slice, u16 address) {
@@ -87,6 +91,10 @@ inline u16 read_operand_word(Slice& slice) {
 
 // ---- Data
 
+// The T-states in which the chip adds a displacement to IX, IY or PC, and what is left of them once they
+// overlap the read of another operand.
+inline constexpr int DISPLACEMENT_T_STATES = 5, DISPLACEMENT_REST_T_STATES = 2;
+
 inline u16 read_displaced(Slice& slice, u16 index) {
     return z80_wz = index + i8(read_operand(slice));
 }
@@ -96,7 +104,7 @@ template <bool INDEXED>
 u16 memory_operand(Slice& slice, u16 hl) {
     if constexpr (!INDEXED) return hl;
     const u16 address = read_displaced(slice, hl);
-    bus_idle<5>(slice, slice.pc - 1);
+    bus_idle<DISPLACEMENT_T_STATES>(slice, slice.pc - 1);
     return address;
 }
 

@@ -3,8 +3,12 @@
 
 #include "cpu/z80/alu.h"
 #include "cpu/z80/cycles.h"
+#include "framework/helpers/digits.h"
 
 // ---- Block instructions. STEP is 1 or -1
+
+// The T-states in which PC moves back, when a block instruction goes round again.
+inline constexpr int REPEAT_T_STATES = 5;
 
 // A repetition is the same instruction fetched anew, so an interrupt can come in between.
 // Moving PC back leaves its high byte showing in X and Y.
@@ -16,7 +20,8 @@ inline void repeat_instruction(Slice& slice) {
 
 // X is bit 3 of an internal sum, but Y is bit 1.
 inline u8 block_xy(u8 sum) {
-    return (sum & Z80_FLAG_X) | (sum << 4 & Z80_FLAG_Y);
+    constexpr int BIT_1_TO_Y = 4;
+    return (sum & Z80_FLAG_X) | (sum << BIT_1_TO_Y & Z80_FLAG_Y);
 }
 
 template <int STEP, bool REPEATS>
@@ -24,14 +29,15 @@ void block_load(Slice& slice) {
     const u8 value = bus_read(slice, z80_hl);
     const u16 target = z80_de;
     bus_write<Store::BYTE>(slice, target, value);
-    bus_idle<2>(slice, target);
+    constexpr int WRITE_REST_T_STATES = 2; // the write's cycle is that much longer
+    bus_idle<WRITE_REST_T_STATES>(slice, target);
     z80_hl += STEP;
     z80_de += STEP;
     const bool more = --z80_bc != 0;
     set_flags((z80_f() & (Z80_FLAG_S | Z80_FLAG_Z | Z80_FLAG_C)) | block_xy(value + z80_a()) |
               flag_if(more, Z80_FLAG_V));
     if (REPEATS && more) {
-        bus_idle<5>(slice, target);
+        bus_idle<REPEAT_T_STATES>(slice, target);
         repeat_instruction(slice);
     }
 }
@@ -40,7 +46,8 @@ template <int STEP, bool REPEATS>
 void block_compare(Slice& slice) {
     const u16 source = z80_hl;
     const u8 value = bus_read(slice, source);
-    bus_idle<5>(slice, source);
+    constexpr int COMPARE_T_STATES = 5;
+    bus_idle<COMPARE_T_STATES>(slice, source);
     z80_hl += STEP;
     z80_wz += STEP;
     const bool more = --z80_bc != 0;
@@ -49,7 +56,7 @@ void block_compare(Slice& slice) {
     set_flags(carry() | Z80_FLAG_N | half | (z80_flags_sgn[difference] & ~FLAGS_XY) |
               block_xy(difference - (half != 0)) | flag_if(more, Z80_FLAG_V));
     if (REPEATS && more && difference != 0) {
-        bus_idle<5>(slice, source);
+        bus_idle<REPEAT_T_STATES>(slice, source);
         repeat_instruction(slice);
     }
 }
@@ -60,12 +67,13 @@ inline void block_port_flags(u8 value, u8 addend, bool repeating) {
     const int sum = value + addend;
     const bool carried = sum > 0xFF, negative = value & 0x80;
     bool half = carried;
-    u8 parity = (sum & 7) ^ b;
+    constexpr int PARITY_BITS = 7; // the low three of the sum and of B
+    u8 parity = (sum & PARITY_BITS) ^ b;
     if (repeating) {
         // While PC moves back the chip counts B once more, in the direction of N, and drops the result.
         const u8 counted = !carried ? b : negative ? b - 1 : b + 1;
-        parity ^= counted & 7;
-        half = (counted ^ b) & 0x10;
+        parity ^= counted & PARITY_BITS;
+        half = (counted ^ b) & Z80_FLAG_H;
     }
     set_flags(z80_flags_sgn[b] | (z80_flags_xor[parity] & Z80_FLAG_V) | flag_if(half, Z80_FLAG_H) |
               flag_if(negative, Z80_FLAG_N) | flag_if(carried, Z80_FLAG_C));
@@ -82,7 +90,7 @@ void block_input(Slice& slice) {
     const bool repeating = --z80_b() != 0 && REPEATS;
     block_port_flags(value, z80_c() + STEP, repeating);
     if (repeating) {
-        bus_idle<5>(slice, target);
+        bus_idle<REPEAT_T_STATES>(slice, target);
         repeat_instruction(slice);
     }
 }
@@ -90,7 +98,8 @@ void block_input(Slice& slice) {
 template <int STEP, bool REPEATS>
 void block_output(Slice& slice) {
     lengthen_fetch<1>(slice);
-    z80_bc -= 0x100;
+    constexpr int ONE_IN_B = 0x100;
+    z80_bc -= ONE_IN_B;
     const u8 value = bus_read(slice, z80_hl);
     write_port<Port::BLOCK_OUT>(slice, z80_bc, value);
     z80_hl += STEP;
@@ -124,10 +133,12 @@ inline void output_register(Slice& slice, int code) {
 inline void rotate_digits(Slice& slice, bool left) {
     const u16 address = z80_hl;
     const u8 value = bus_read(slice, address);
-    bus_idle<4>(slice, address);
-    const u8 digit = z80_a() & 0x0F;
-    bus_write<Store::BYTE>(slice, address, left ? value << 4 | digit : digit << 4 | value >> 4);
-    z80_a() = (z80_a() & 0xF0) | (left ? value >> 4 : value & 0x0F);
+    constexpr int SHUFFLE_T_STATES = 4;
+    bus_idle<SHUFFLE_T_STATES>(slice, address);
+    const u8 digit = z80_a() & NIBBLE;
+    bus_write<Store::BYTE>(slice, address,
+                           left ? value << NIBBLE_BITS | digit : digit << NIBBLE_BITS | value >> NIBBLE_BITS);
+    z80_a() = (z80_a() & 0xF0) | (left ? value >> NIBBLE_BITS : value & NIBBLE);
     set_flags(carry() | z80_flags_xor[z80_a()]);
     z80_wz = address + 1;
 }
@@ -157,7 +168,7 @@ void execute_extended_group(Slice& slice) {
     } else if constexpr (OP.column == 1) {
         output_register(slice, OP.row);
     } else if constexpr (OP.column == 2) { // SBC HL,rr and ADC HL,rr
-        lengthen_fetch<7>(slice);
+        lengthen_fetch<PAIR_ADD_T_STATES>(slice);
         alu_carry_pair(OP.odd(), register_pair(OP.pair()));
     } else if constexpr (OP.column == 3 && OP.odd()) {
         load_pair(slice, register_pair(OP.pair()));
