@@ -41,7 +41,7 @@ void load_immediate(Slice& slice, u16& hl) {
     if constexpr (CODE == Z80_CODE_MEMORY) {
         const u16 address = INDEXED ? read_displaced(slice, hl) : hl;
         const u8 value = read_operand(slice);
-        if constexpr (INDEXED) bus_idle<2>(slice, slice.pc - 1);
+        if constexpr (INDEXED) bus_idle<DISPLACEMENT_REST_T_STATES>(slice, slice.pc - 1);
         bus_write<Store::BYTE>(slice, address, value);
     } else {
         register_byte(CODE, hl) = read_operand(slice);
@@ -83,7 +83,8 @@ inline void exchange_stack_top(Slice& slice, u16& hl) {
     bus_lengthen_read(slice, top + 1);
     bus_write<Store::EXCHANGE>(slice, top + 1, z80_high(hl));
     bus_write<Store::EXCHANGE>(slice, top, z80_low(hl));
-    bus_idle<2>(slice, top);
+    constexpr int LAST_WRITE_REST_T_STATES = 2; // the last write's cycle is that much longer
+    bus_idle<LAST_WRITE_REST_T_STATES>(slice, top);
     hl = z80_wz = value;
 }
 
@@ -126,7 +127,7 @@ inline void execute_bits(Slice& slice) {
 inline void execute_indexed_bits(Slice& slice, u16 index) {
     const u16 address = read_displaced(slice, index);
     const Z80Opcode op = read_operand(slice);
-    bus_idle<2>(slice, slice.pc - 1);
+    bus_idle<DISPLACEMENT_REST_T_STATES>(slice, slice.pc - 1);
     operate_on_memory_bits(slice, op, address);
 }
 
@@ -135,7 +136,7 @@ inline void execute_indexed_bits(Slice& slice, u16 index) {
 inline void jump_relative(Slice& slice, bool taken) {
     const i8 distance = read_operand(slice);
     if (!taken) return;
-    bus_idle<5>(slice, slice.pc - 1);
+    bus_idle<DISPLACEMENT_T_STATES>(slice, slice.pc - 1);
     slice.pc = z80_wz = slice.pc + distance;
 }
 
@@ -196,22 +197,29 @@ inline void allow_interrupts(Slice& slice, bool allow) {
 
 // ---- Decoding
 
+// INC rr, DEC rr and LD SP,HL pass a pair through the address incrementer.
+inline constexpr int PAIR_MOVE_T_STATES = 2;
+
+// The restarts' targets are this many bytes apart.
+inline constexpr int RESTART_SPACING = 8;
+
 // 00 to 3F.
 template <Z80Opcode OP, bool INDEXED>
 void execute_first_group(Slice& slice, u16& hl, [[maybe_unused]] bool fresh_flags) {
     if constexpr (OP.column == 0) { // the first row is NOP
         if constexpr (OP.row == 1) std::swap(z80_af, z80_af2);
         if constexpr (OP.row == 2) count_loop(slice);
-        if constexpr (OP.row >= 3) jump_relative(slice, OP.row == 3 || condition_holds(OP.row & 3));
+        if constexpr (OP.row >= 3)
+            jump_relative(slice, OP.row == 3 || condition_holds(OP.row & OP.RELATIVE_CONDITIONS));
     } else if constexpr (OP.column == 1 && OP.odd()) { // ADD HL,rr
-        lengthen_fetch<7>(slice);
+        lengthen_fetch<PAIR_ADD_T_STATES>(slice);
         alu_add_pair(hl, register_pair(OP.pair(), hl));
     } else if constexpr (OP.column == 1) { // LD rr,nn
         register_pair(OP.pair(), hl) = read_operand_word(slice);
     } else if constexpr (OP.column == 2) {
         load_indirect<OP>(slice, hl);
     } else if constexpr (OP.column == 3) { // INC rr and DEC rr
-        lengthen_fetch<2>(slice);
+        lengthen_fetch<PAIR_MOVE_T_STATES>(slice);
         register_pair(OP.pair(), hl) += OP.odd() ? -1 : 1;
         if constexpr (INDEXED && OP.pair() != Z80_PAIR_HL) bus_notice<Event::PREFIXED_INC_DEC>(slice);
     } else if constexpr (OP.column < 6) {
@@ -229,23 +237,23 @@ void execute_first_group(Slice& slice, u16& hl, [[maybe_unused]] bool fresh_flag
 // The opcodes among C0 to FF that belong to no series.
 template <int BYTE, bool INDEXED>
 void execute_single(Slice& slice, u16& hl) {
-    if constexpr (BYTE == 0xC3) jump_absolute(slice, true);
-    if constexpr (BYTE == 0xC9) return_from_call<true>(slice);
+    if constexpr (BYTE == Z80_JP) jump_absolute(slice, true);
+    if constexpr (BYTE == Z80_RET) return_from_call<true>(slice);
     if constexpr (BYTE == Z80_CALL) call(slice, true);
-    if constexpr (BYTE == 0xD3) output_immediate(slice);
-    if constexpr (BYTE == 0xDB) input_immediate(slice);
-    if constexpr (BYTE == 0xE3) exchange_stack_top(slice, hl);
-    if constexpr (BYTE == 0xE9) jump(slice, hl);
-    if constexpr (BYTE == 0xEB) std::swap(z80_de, z80_hl);
-    if constexpr (BYTE == 0xF3) allow_interrupts(slice, false);
-    if constexpr (BYTE == 0xFB) allow_interrupts(slice, true);
-    if constexpr (BYTE == 0xD9) { // EXX
+    if constexpr (BYTE == Z80_OUT_N) output_immediate(slice);
+    if constexpr (BYTE == Z80_IN_N) input_immediate(slice);
+    if constexpr (BYTE == Z80_EX_SP_HL) exchange_stack_top(slice, hl);
+    if constexpr (BYTE == Z80_JP_HL) jump(slice, hl);
+    if constexpr (BYTE == Z80_EX_DE_HL) std::swap(z80_de, z80_hl);
+    if constexpr (BYTE == Z80_DI) allow_interrupts(slice, false);
+    if constexpr (BYTE == Z80_EI) allow_interrupts(slice, true);
+    if constexpr (BYTE == Z80_EXX) {
         std::swap(z80_bc, z80_bc2);
         std::swap(z80_de, z80_de2);
         std::swap(z80_hl, z80_hl2);
     }
-    if constexpr (BYTE == 0xF9) { // LD SP,HL
-        lengthen_fetch<2>(slice);
+    if constexpr (BYTE == Z80_LD_SP_HL) {
+        lengthen_fetch<PAIR_MOVE_T_STATES>(slice);
         z80_sp = hl;
     }
     if constexpr (BYTE == Z80_PREFIX_BITS && INDEXED) execute_indexed_bits(slice, hl);
@@ -272,7 +280,7 @@ void execute_last_group(Slice& slice, u16& hl) {
     } else if constexpr (OP.column == 6) {
         alu_accumulate(OP.row, read_operand(slice));
     } else if constexpr (OP.column == 7) {
-        restart(slice, OP.row * 8);
+        restart(slice, OP.row * RESTART_SPACING);
     } else {
         execute_single<BYTE, INDEXED>(slice, hl);
     }

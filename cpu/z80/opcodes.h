@@ -8,6 +8,9 @@
 inline constexpr u8 Z80_PREFIX_BITS = 0xCB, Z80_PREFIX_EXTENDED = 0xED;
 inline constexpr u8 Z80_PREFIX_IX = 0xDD, Z80_PREFIX_IY = 0xFD;
 inline constexpr u8 Z80_DJNZ = 0x10, Z80_HALT = 0x76, Z80_CALL = 0xCD;
+inline constexpr u8 Z80_JP = 0xC3, Z80_RET = 0xC9, Z80_JP_HL = 0xE9, Z80_LD_SP_HL = 0xF9;
+inline constexpr u8 Z80_OUT_N = 0xD3, Z80_IN_N = 0xDB, Z80_DI = 0xF3, Z80_EI = 0xFB;
+inline constexpr u8 Z80_EX_SP_HL = 0xE3, Z80_EX_DE_HL = 0xEB, Z80_EXX = 0xD9;
 inline constexpr u8 Z80_BREAK = 0xFF; // after ED: not the chip's, but a way into the debugger
 
 // The codes of the 8-bit operands B, C, D, E, H, L, (HL), A, and of the pairs BC, DE, HL, SP.
@@ -23,21 +26,28 @@ inline constexpr int Z80_GROUP_BIT = 1, Z80_GROUP_RES = 2, Z80_GROUP_SET = 3;
 struct Z80Opcode {
     int group, row, column;
 
-    constexpr Z80Opcode(int byte) : group(byte >> 6), row(byte >> 3 & 7), column(byte & 7) {}
+    static constexpr int ROW_SHIFT = 3, GROUP_SHIFT = 6, DIGIT = 7; // where the row and the group begin
+    static constexpr int RELATIVE_CONDITIONS = 0x03;                // a relative jump has only the first four
+
+    constexpr Z80Opcode(int byte)
+        : group(byte >> GROUP_SHIFT), row(byte >> ROW_SHIFT & DIGIT), column(byte & DIGIT) {}
 
     constexpr int pair() const { return row >> 1; }
     constexpr bool odd() const { return row & 1; }
 
-    // After ED: LDI, CPI, INI and OUTI by column, and their variants by row.
-    constexpr bool is_block() const { return group == 2 && row >= 4 && column < 4; }
-    constexpr bool block_repeats() const { return row >= 6; }
+    // After ED: LDI, CPI, INI and OUTI by column, and their variants by row; the repeating ones come last.
+    static constexpr int BLOCK_GROUP = 2, BLOCK_FIRST_ROW = 4, BLOCK_COLUMNS = 4, BLOCK_REPEATING_ROW = 6;
+    constexpr bool is_block() const {
+        return group == BLOCK_GROUP && row >= BLOCK_FIRST_ROW && column < BLOCK_COLUMNS;
+    }
+    constexpr bool block_repeats() const { return row >= BLOCK_REPEATING_ROW; }
 };
 
 // Whether DD or FD makes an opcode use IX or IY.
 constexpr bool z80_uses_index(Z80Opcode op) {
     const auto in_hl = [](int code) { return code >= Z80_CODE_H && code <= Z80_CODE_MEMORY; };
     // clang-format off
-    switch (op.group << 6 | op.row << 3 | op.column) {
+    switch (op.group << Z80Opcode::GROUP_SHIFT | op.row << Z80Opcode::ROW_SHIFT | op.column) {
     case 0x09: case 0x19: case 0x29: case 0x39: // ADD
     case 0x21: case 0x22: case 0x2A: case 0xF9: // LD
     case 0x23: case 0x2B:                       // INC, DEC

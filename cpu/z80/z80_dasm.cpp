@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr int WORD_DIGITS = 4;            // in hexadecimal
-constexpr int RELATIVE_CONDITIONS = 0x03; // a relative jump has only the first four
+constexpr int WORD_DIGITS = 4; // in hexadecimal
 
 constexpr const char* REGISTERS[] = {"B", "C", "D", "E", "H", "L", "(HL)", "A"};
 constexpr const char* PAIRS[] = {"BC", "DE", "HL", "SP"};
@@ -157,7 +156,7 @@ std::string expand(Instruction& instruction, char letter) {
     case 'q': return op.pair() == Z80_PAIR_SP ? "AF" : pair_name(instruction, op.pair());
     case 'h': return pair_name(instruction, Z80_PAIR_HL);
     case 'c': return CONDITIONS[op.row];
-    case 'j': return CONDITIONS[op.row & RELATIVE_CONDITIONS];
+    case 'j': return CONDITIONS[op.row & op.RELATIVE_CONDITIONS];
     case 'a': return OPERATIONS[op.row];
     case 's': return SHIFTS[op.row];
     case 'b': return std::to_string(op.row);
