@@ -4,6 +4,7 @@
 
 #include "cpu/m65xx/m65xx_alu.h"
 #include "cpu/m65xx/m65xx_opcodes.h"
+#include "framework/helpers/digits.h"
 
 template <typename Chip>
 class M65xxOperations {
@@ -57,7 +58,7 @@ public:
         case LXA: a = x = tested((a | LXA_CONSTANT) & operand); break;
         case ANC:
             a = tested(a & operand);
-            set_flag(M65XX_C, a & 0x80);
+            set_flag(M65XX_C, a & TOP_BIT);
             break;
         case BIT:
             n_byte = operand;
@@ -144,6 +145,12 @@ private:
     // The bits of A that the chip's internal bus loses in LXA.
     static constexpr u8 LXA_CONSTANT = 0xEE;
 
+    // Bit 7, which a shift to the left, ANC and ARR copy into C, and where a shift to the right lets C in.
+    static constexpr int TOP_BIT = 0x80, TOP_BIT_SHIFT = 7;
+
+    // In decimal mode ARR adjusts a digit that, plus its lowest bit, passes these.
+    static constexpr int ARR_LOW_LIMIT = 0x05, ARR_HIGH_LIMIT = 0x50;
+
     static bool carry() { return p & M65XX_C; }
 
     static void set_flag(u8 flag, bool set) { p = (p & ~flag) | (set ? flag : 0); }
@@ -156,13 +163,13 @@ private:
     }
 
     static u8 shift_left(u8 value, bool incoming) {
-        set_flag(M65XX_C, value & 0x80);
+        set_flag(M65XX_C, value & TOP_BIT);
         return tested(value << 1 | incoming);
     }
 
     static u8 shift_right(u8 value, bool incoming) {
         set_flag(M65XX_C, value & 0x01);
-        return tested(value >> 1 | incoming << 7);
+        return tested(value >> 1 | incoming << TOP_BIT_SHIFT);
     }
 
     static u8 compare(u8 value, u8 operand) {
@@ -183,7 +190,7 @@ private:
     static void subtract(u8 operand) {
         const int borrow = !carry();
         const int difference = a - operand - borrow;
-        p = (p & ~(M65XX_V | M65XX_C)) | m65xx_p_sbc[(a ^ operand ^ difference) & 0x1FF];
+        p = (p & ~(M65XX_V | M65XX_C)) | m65xx_p_sbc[(a ^ operand ^ difference) & M65XX_CARRIES_MASK];
         const u8 binary = tested(difference);
         a = p & M65XX_D ? m65xx_d_sbc(operand, borrow, a) : binary;
     }
@@ -192,13 +199,14 @@ private:
     static void and_rotate(u8 operand) {
         const u8 masked = a & operand;
         a = shift_right(masked, carry());
-        set_flag(M65XX_V, (a ^ masked) & 0x40);
+        set_flag(M65XX_V, (a ^ masked) & M65XX_V);
         if (!(p & M65XX_D)) {
-            set_flag(M65XX_C, masked & 0x80);
+            set_flag(M65XX_C, masked & TOP_BIT);
             return;
         }
-        if ((masked & 0x0F) + (masked & 0x01) > 0x05) a = (a & 0xF0) | ((a + 0x06) & 0x0F);
-        set_flag(M65XX_C, (masked & 0xF0) + (masked & 0x10) > 0x50);
-        if (carry()) a += 0x60;
+        if ((masked & NIBBLE) + (masked & 0x01) > ARR_LOW_LIMIT)
+            a = (a & 0xF0) | ((a + M65XX_LOW_CORRECTION) & NIBBLE);
+        set_flag(M65XX_C, (masked & 0xF0) + (masked & M65XX_HIGH_UNIT) > ARR_HIGH_LIMIT);
+        if (carry()) a += M65XX_HIGH_CORRECTION;
     }
 };

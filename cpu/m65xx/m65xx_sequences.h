@@ -28,7 +28,7 @@ public:
     static void reset(u16 start) {
         pc = start;
         a = x = y = 0;
-        s = 0xFF;
+        s = STACK_AT_RESET;
         p = M65XX_ONE | M65XX_B | M65XX_I;
         Chip::latched = 0;
     }
@@ -56,6 +56,7 @@ private:
     static constexpr u16& pc = Chip::pc;
     static constexpr u8 &a = Chip::a, &x = Chip::x, &y = Chip::y, &s = Chip::s, &p = Chip::p;
 
+    static constexpr u8 STACK_AT_RESET = 0xFF;
     static constexpr u8 OPCODE_SEI = 0x78;
     static constexpr u8 OPCODE_BREAK = 0xFA; // a NOP that the debugger can stop at
 
