@@ -181,7 +181,8 @@ void execute_extended_group(Slice& slice) {
         return_from_call(slice);
     } else if constexpr (OP.column == 6) { // IM
         constexpr u8 MODES[] = {0, 0, 1, 2};
-        z80_imd = MODES[OP.row & 3];
+        constexpr int MODE_ROW = 3; // rows 4 to 7 repeat rows 0 to 3
+        z80_imd = MODES[OP.row & MODE_ROW];
     } else if constexpr (OP.row < 4) {
         move_special<OP.row>(slice);
     } else if constexpr (OP.row < 6) {
