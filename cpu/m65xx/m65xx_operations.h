@@ -205,8 +205,8 @@ private:
             return;
         }
         if ((masked & NIBBLE) + (masked & 0x01) > ARR_LOW_LIMIT)
-            a = (a & 0xF0) | ((a + M65XX_LOW_CORRECTION) & NIBBLE);
+            a = (a & 0xF0) | ((a + M65XX_LOW_DIGIT_CORRECTION) & NIBBLE);
         set_flag(M65XX_C, (masked & 0xF0) + (masked & M65XX_HIGH_UNIT) > ARR_HIGH_LIMIT);
-        if (carry()) a += M65XX_HIGH_CORRECTION;
+        if (carry()) a += M65XX_HIGH_DIGIT_CORRECTION;
     }
 };

@@ -66,7 +66,7 @@ void lengthen_fetch(Slice& slice) {
     bus_idle<T_STATES>(slice, z80_ir);
 }
 
-// Those of ADD, ADC and SBC on pairs, which pass their operands through the 8-bit adder twice.
+// The internal T-states of ADD, ADC and SBC on pairs: two passes through the 8-bit adder.
 inline constexpr int PAIR_ADD_T_STATES = 7;
 
 // Operands, the stack and interrupt vectors are read past the machine's page hooks.
