@@ -144,7 +144,10 @@ void playcity_setcfg(int setting) {
 
 void playcity_card_reset() {
     playcity_reset();
+    // The timer stops, and waits for a control word again.
     playcity_ctc_count = 0;
+    playcity_ctc_flags = 0;
+    playcity_ctc_awaits_constant = false;
     if (playcity_dirty) session_dirty = true;
     playcity_dirty = 0;
 }

@@ -37,7 +37,8 @@ inline u8 playcity_clock = 0; // changed through playcity_setcfg
 // Setting 0 clocks the chips at 1996800 Hz, setting n at 1996800 - 998400 / n. Above 15 it is ignored.
 void playcity_setcfg(int setting);
 
-// The card's reset line: playcity_reset, and also the timer and playcity_dirty.
+// The card's reset line, and its state at power-on: playcity_reset, and also the timer and
+// playcity_dirty.
 void playcity_card_reset();
 
 // Shares out the loudness and the stereo field among the chips in use and the machine's own.
