@@ -49,3 +49,4 @@ void playcity_mix_update();
 inline int playcity_ctc_count = 0; // running while positive
 bool playcity_ctc_send(u8 value);
 bool playcity_ctc_scanline(); // at the end of every horizontal sync
+void playcity_ctc_reset();    // stops it, and the next byte it takes is a control word
