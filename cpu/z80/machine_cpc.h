@@ -2,6 +2,8 @@
 // interrupt sources. Time is counted in microseconds, the length of a NOP.
 #pragma once
 
+#include <utility>
+
 #include "cpu/z80/z80_machine.h"
 
 inline constexpr u8 TYPE_464 = 0, TYPE_664 = 1, TYPE_6128 = 2, TYPE_PLUS = 3;
@@ -30,10 +32,15 @@ inline constexpr u8 CARD_SELECTS_SETUP = 0x80, CARD_WAITS_FOR_RET = 0x40, CARD_D
 // The lines of z80_irq, beside Z80_IRQ_NMI.
 inline constexpr int Z80_IRQ_RASTER = 0x80, Z80_IRQ_DMA0 = 0x40, Z80_IRQ_DMA1 = 0x20, Z80_IRQ_DMA2 = 0x10;
 
-// The PlayCity's timer is the only source of these. A halted processor wakes up, and the handler is to
-// return after the HALT, which z80_int can no longer tell once it holds the request.
+// Whether the last step ran a HALT. z80_int tells it only while IFF1 is set, and with IFF1 clear PC
+// sits on the HALT whether it has run or is about to.
+inline bool z80_halted = false;
+
+// The PlayCity's timer is the only source of these. A halted processor wakes up whatever the
+// flip-flops hold, and the handler is to return after the HALT, which z80_int can no longer tell once
+// it holds the request.
 inline void z80_request_nmi() {
-    if (z80_int == Z80_INT_HALTED) ++z80_pc;
+    if (std::exchange(z80_halted, false)) ++z80_pc;
     z80_irq |= Z80_IRQ_NMI;
     z80_int = Z80_INT_NMI;
 }

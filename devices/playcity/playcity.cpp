@@ -144,7 +144,7 @@ void playcity_setcfg(int setting) {
 
 void playcity_card_reset() {
     playcity_reset();
-    playcity_ctc_count = 0;
+    playcity_ctc_reset();
     if (playcity_dirty) session_dirty = true;
     playcity_dirty = 0;
 }
@@ -183,4 +183,10 @@ bool playcity_ctc_scanline() {
     if (playcity_ctc_count <= 0) return false;
     playcity_ctc_count -= playcity_ctc_flags & CTC_SLOW_PRESCALER ? 1 : CTC_FAST_COUNTS;
     return playcity_ctc_count <= 0;
+}
+
+void playcity_ctc_reset() {
+    playcity_ctc_count = 0;
+    playcity_ctc_flags = 0;
+    playcity_ctc_awaits_constant = false;
 }

@@ -37,7 +37,8 @@ inline u8 playcity_clock = 0; // changed through playcity_setcfg
 // Setting 0 clocks the chips at 1996800 Hz, setting n at 1996800 - 998400 / n. Above 15 it is ignored.
 void playcity_setcfg(int setting);
 
-// The card's reset line: playcity_reset, and also the timer and playcity_dirty.
+// The card's reset line, and its state at power-on: playcity_reset, and also the timer and
+// playcity_dirty.
 void playcity_card_reset();
 
 // Shares out the loudness and the stereo field among the chips in use and the machine's own.
@@ -48,3 +49,4 @@ void playcity_mix_update();
 inline int playcity_ctc_count = 0; // running while positive
 bool playcity_ctc_send(u8 value);
 bool playcity_ctc_scanline(); // at the end of every horizontal sync
+void playcity_ctc_reset();    // stops it, and the next byte it takes is a control word

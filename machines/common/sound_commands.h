@@ -1,5 +1,6 @@
 // The menu commands that plug in a Z80 machine's further sound devices, each under the machine's own code.
-// A device that is taken out falls silent.
+// A device that is taken out falls silent. The PlayCity's timer stops with it, and a card that is put
+// in starts as at power-on.
 #pragma once
 
 #include "devices/playcity/playcity.h"
@@ -9,7 +10,7 @@
 constexpr MenuCommand playcity_command(int code) {
     const auto toggle = [] {
         playcity_disabled = !playcity_disabled;
-        if (playcity_disabled) playcity_reset();
+        playcity_card_reset();
     };
     return {code, toggle, [] { return !playcity_disabled; }};
 }

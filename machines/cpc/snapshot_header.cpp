@@ -114,8 +114,10 @@ void load_version_3(const SnapHeader& header) {
     z80_irq = header[IRQ_SOURCES] & (Z80_IRQ_RASTER | Z80_IRQ_DMA0 | Z80_IRQ_DMA1 | Z80_IRQ_DMA2);
 }
 
-// A snapshot can plug the card in, but does not take it out.
+// A snapshot can plug the card in, but does not take it out. It does not hold the timer, which is
+// left stopped rather than running on from the program that was there before.
 void load_playcity(u8 value) {
+    playcity_ctc_reset();
     if (value < PLAYCITY_ON) return playcity_reset();
     playcity_disabled = false;
     playcity_dirty = 0;
@@ -150,6 +152,7 @@ void snap_load_header(const SnapHeader& header) {
     const int version = std::max<int>(header[VERSION], 1);
     z80_irq = 0;
     z80_int = Z80_INT_NONE;
+    z80_halted = false; // a HALT at PC is yet to run
     snap_get_registers(header, PROCESSOR);
     z80_iff &= Z80_IFF_ENABLED;
     z80_imd = header[INTERRUPT_MODE] & SNAP_INTERRUPT_MODE;

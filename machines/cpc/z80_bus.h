@@ -38,6 +38,7 @@ inline void bus_fetch_cycle(Slice& slice, u16) {
     ++slice.clock;
     slice.slack = 0;
     z80_ack = 1;
+    z80_halted = false; // until the opcode turns out to be a HALT
 }
 
 inline void bus_read_cycle(Slice& slice, u16) {
@@ -96,6 +97,7 @@ inline void bus_repeat_output(Slice& slice) {
 }
 
 inline void bus_acknowledge_cycle(Slice& slice) {
+    z80_halted = false;
     slice.clock += CPC_ACKNOWLEDGE_WAITS + z80_ack;
     slice.slack = 0;
 }
@@ -146,6 +148,7 @@ inline void card_command(int register_code) {
 }
 
 inline void bus_reset() {
+    z80_halted = false;
     dandanator_reset();
 }
 
@@ -154,6 +157,7 @@ inline void bus_reset() {
 template <Event EVENT>
 void bus_notice(Slice& slice, [[maybe_unused]] u16 detail) {
     if constexpr (EVENT == Event::HALTED) {
+        z80_halted = true;
         // No request can arrive before the next z80_sync, so the wait is passed in one go.
         if (z80_irq || slice.time_left() <= 0) return;
         slice.r += slice.time_left();

@@ -119,16 +119,46 @@ TEST_F(Cpc, NmiRaisedByAPortWriteIsTakenNextThoughInterruptsAreDisabled) {
     EXPECT_EQ(z80_ir, 3);
 }
 
-TEST_F(Cpc, NmiRaisedDuringAHaltReturnsAfterIt) {
-    z80_iff = Z80_IFF_ENABLED;
-    while_sync = [] {
-        if (z80_pc == 0x8000) z80_request_nmi();
+// The request comes in the sync that ends the first slice.
+TEST_F(Cpc, NmiRaisedDuringAHaltReturnsAfterItWhateverTheFlipFlops) {
+    const struct {
+        u16 iff;
+        const char* code;
+        int budget;
+        u16 returns;
+    } cases[] = {
+        {Z80_IFF_ENABLED, "76", 64, 0x8001},
+        {0, "76", 64, 0x8001},
+        {0, "00 76", 1, 0x8001}, // the HALT has yet to run
+        {Z80_IFF_ENABLED, "00 76", 1, 0x8001},
     };
+    for (const auto& [iff, code, budget, returns] : cases) {
+        prepare_processor();
+        z80_halted = false;
+        z80_iff = iff;
+        place(0x8000, code);
+        while_sync = z80_request_nmi;
+        run(budget);
+        while_sync = nullptr;
+        run();
+        EXPECT_EQ(z80_pc, 0x66) << code;
+        EXPECT_EQ(debug_pull(z80_sp), returns) << code << " with IFF " << iff;
+        EXPECT_EQ(z80_iff, iff & 0xFF00);
+    }
+}
+
+TEST_F(Cpc, NmiRaisedAsAHaltEndsInAnInterruptReturnsToItsHandler) {
+    z80_iff = Z80_IFF_ENABLED;
+    z80_imd = 1;
     place(0x8000, "76");
     run(64);
+    z80_irq = Z80_IRQ_RASTER;
+    while_sync = z80_request_nmi;
+    EXPECT_EQ(run(), "ack, sync 5");
+    while_sync = nullptr;
     run();
-    EXPECT_EQ(z80_pc, 0x66);
-    EXPECT_EQ(debug_pull(z80_sp), 0x8001);
+    EXPECT_EQ(debug_pull(z80_sp), 0x38);
+    EXPECT_EQ(debug_pull(z80_sp + 2), 0x8001);
 }
 
 TEST_F(Cpc, PlusSuppliesAVectorForEachSource) {

@@ -91,6 +91,29 @@ TEST_F(Menu, ADeviceThatIsTakenOutFallsSilent) {
     EXPECT_EQ(dac_voice, 0);
 }
 
+TEST_F(Menu, ThePlayCityTakenOutStopsItsTimerAndComesBackAsAtPowerOn) {
+    const auto interrupts = [] { return mem_ram[ORIGIN]; }; // as the ROM counts them
+    power_on(TYPE_6128, "playcity.rom");
+    run_frames(30);
+    ASSERT_GT(playcity_ctc_count, 0);
+    choose("PlayCity");
+    const u8 before = interrupts();
+    run_frames(3);
+    EXPECT_EQ(interrupts(), before);
+    EXPECT_EQ(playcity_ctc_count, 0);
+
+    z80_send(0xF880, 3); // the clock is set even with the card out
+    choose("PlayCity");
+    EXPECT_EQ(playcity_clock, 0);
+    run_frames(3);
+    EXPECT_EQ(u8(interrupts() - before), 2); // the ROM sets the timer again at the next VSYNC
+
+    z80_send(0xF881, 0x27); // a time constant is to follow
+    for (int i = 0; i < 2; ++i) choose("PlayCity");
+    z80_send(0xF881, 0x05); // but after the reset this is a control word
+    EXPECT_EQ(playcity_ctc_count, 0);
+}
+
 TEST_F(Menu, TheTitleDescribesTheMachine) {
     EXPECT_EQ(session_info.view(), "64:128K CRTC1 4.0MHz");
     z80_send(0x7F00, 0xCC);

@@ -88,6 +88,19 @@ TEST_F(Snapshots, EveryFieldOfTheHeaderHasItsPlace) {
     EXPECT_EQ(saved.size(), HEADER_SIZE + ram_dirty * KB);
 }
 
+TEST_F(Snapshots, TheLoadedMachineHasNoTimerRunningFromBefore) {
+    for (const u8 card : {0x00, 0xF3}) {
+        z80_send(0xF881, 0x27);
+        z80_send(0xF881, 100);
+        ASSERT_GT(playcity_ctc_count, 0);
+        begin(3, 64);
+        file[0x69] = card;
+        ASSERT_EQ(load(), 0);
+        EXPECT_EQ(playcity_ctc_count, 0) << +card;
+        EXPECT_FALSE(playcity_disabled);
+    }
+}
+
 TEST_F(Snapshots, OlderVersionsLeaveWhatTheyDoNotHave) {
     for (const int version : {1, 2}) {
         begin(version, 64);

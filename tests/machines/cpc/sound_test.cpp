@@ -49,4 +49,14 @@ TEST_F(Sounds, ThePlayCitySoundsAnOctaveHigherAndItsTimerInterrupts) {
     EXPECT_EQ(sound_swing(listen(5).left), 0);
 }
 
+TEST_F(Sounds, TheTimersInterruptEndsAHaltWithInterruptsOff) {
+    run_rom("timer_halt.rom");
+    const u8 interrupts = result(0);
+    ASSERT_GT(interrupts, 0);
+    EXPECT_EQ(result(1), interrupts);
+    run_frames(25);
+    EXPECT_NEAR(u8(result(0) - interrupts), 25 * 312 / 100, 1); // one every 100 lines and a little more
+    EXPECT_EQ(result(1), result(0));
+}
+
 } // namespace
