@@ -252,6 +252,17 @@ const char* puff_session_subdialog(const char* archive, const char* patterns, co
     return chosen_path(position != UI_CANCELLED);
 }
 
+const char* puff_lone_member(const char* archive, const char* patterns) {
+    const std::string archive_path = archive;
+    if (puff_open(archive) != 0) return nullptr;
+    Listing listing;
+    list_members(listing, patterns, "");
+    puff_close();
+    const bool lone = listing.count() == 1 &&
+                      session_parmtr.assign(archive_path + std::string(PUFF_SEPARATOR) + listing.entry(0));
+    return chosen_path(lone);
+}
+
 const char* puff_session_filedialog(const char* path, const char* patterns, const char* caption,
                                     bool offer_read_only, bool read_only) {
     const std::string with_archives = std::string(puff_pattern) + ';' + (patterns ? patterns : "");

@@ -35,6 +35,10 @@ const char* puff_session_filedialog(const char* path, const char* patterns, cons
 const char* puff_session_subdialog(const char* archive, const char* patterns, const char* member,
                                    bool take_single);
 
+// The path of the archive's only matching member, for where no one can be asked; null when there are
+// none or several.
+const char* puff_lone_member(const char* archive, const char* patterns);
+
 // For saving; from a member's path it starts in the archive's folder.
 const char* puff_session_newfile(const char* path, const char* patterns, const char* caption);
 

@@ -1,13 +1,18 @@
 // The command line, the main loop and the shutting down.
 #include "machines/common/program.h"
 
+#include <string_view>
 #include <utility>
 
 #include "devices/printer/printer.h"
 #include "devices/ym3/ym3.h"
+#include "framework/archive/archive.h"
+#include "framework/archive/puff_file.h"
+#include "framework/helpers/text.h"
 #include "framework/record/record.h"
 #include "framework/session/session.h"
 #include "framework/ui/dialogs.h"
+#include "framework/ui/file_dialog.h"
 #include "machines/common/keyboard.h"
 
 namespace {
@@ -21,8 +26,14 @@ constexpr Option DEVICE_OPTIONS[] = {
     option_flag<tape_skipload, false>('Z'),
 };
 
+// An archive named on the command line stands for its one member of a kind that the machine opens.
 int open_argument(const char* path) {
     model_chosen = false;
+    if (multiglobbing(puff_pattern, path, true) &&
+        std::string_view(path).find(PUFF_SEPARATOR) == std::string_view::npos) {
+        path = puff_lone_member(path, file_pattern.any);
+        if (!path) return 1;
+    }
     return any_load(path, true);
 }
 
