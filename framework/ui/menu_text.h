@@ -18,7 +18,9 @@ inline constexpr int MENU_SEPARATOR = 0x8000; // the code of an entry that choos
 // its code, high byte first, its text and NUL. An item's text is its mark, a blank, its label and, flush
 // with the menu's right edge, its shortcut.
 struct MenuTable {
-    std::array<char, 4096> bytes{};
+    static constexpr std::size_t ROOM = 4096; // bytes
+
+    std::array<char, ROOM> bytes{};
     int bar_width = 0; // in cells
     bool valid = true; // everything found room, and every item has a usable code
 };
@@ -33,6 +35,8 @@ public:
     MenuTable table;
 
 private:
+    static constexpr int CODE_MAX = 0xFFFF; // a code is stored in two bytes
+
     struct Item {
         int code;
         std::string_view text;
@@ -48,7 +52,7 @@ private:
         const int base = hexadecimal ? 16 : 8;
         int code = 0;
         std::size_t position = hexadecimal ? 2 : 1;
-        for (; position < line.size() && code <= 0xFFFF; ++position) {
+        for (; position < line.size() && code <= CODE_MAX; ++position) {
             const int digit = eval_hex(line[position]);
             if (digit < 0 || digit >= base) break;
             code = code * base + digit;
@@ -75,7 +79,7 @@ private:
     }
 
     constexpr void put_item(Item item, int widest) {
-        table.valid &= item.code > 0 && item.code <= 0xFFFF;
+        table.valid &= item.code > 0 && item.code <= CODE_MAX;
         put_code(item.code);
         put(' ');
         put(' ');
