@@ -12,8 +12,9 @@ inline constexpr int DSK_UNIT = 256;
 
 // A size code doubles the sector with each step. The largest that a real track holds is 8 KB.
 inline constexpr int DSK_SIZE_CODE_MAX = 6;
+inline constexpr int DSK_SIZE_CODE_MASK = 0x0F, DSK_SECTOR_LENGTH_0 = 128;
 constexpr int dsk_sector_length(int size_code) {
-    return 128 << (size_code & 15);
+    return DSK_SECTOR_LENGTH_0 << (size_code & DSK_SIZE_CODE_MASK);
 }
 
 struct StoredWord {
