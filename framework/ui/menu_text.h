@@ -13,6 +13,8 @@
 #include "framework/ui/draw.h"
 
 inline constexpr int MENU_SEPARATOR = 0x8000; // the code of an entry that chooses nothing
+inline constexpr int MENU_TITLE_BLANKS = 2;   // that go with each title in the bar
+inline constexpr int MENU_BAR_MARGINS = 2;    // a free column at either end of the bar
 
 // Each menu is its title and NUL, its entries, and the code 0; an empty title ends the table. An entry is
 // its code, high byte first, its text and NUL. An item's text is its mark, a blank, its label and, flush
@@ -99,7 +101,7 @@ private:
     constexpr void put_menu(std::string_view& text) {
         const std::string_view title = take_until(text, '\n');
         table.valid &= !title.empty();
-        table.bar_width += int(title.size()) + 2;
+        table.bar_width += int(title.size()) + MENU_TITLE_BLANKS;
         for (const char letter : title) put(letter);
         put('\0');
 
@@ -120,5 +122,5 @@ private:
 // Whether a text is well formed, fits the table and has titles that fit the screen.
 constexpr bool session_menu_fits(std::string_view text) {
     const MenuTable table = MenuParser(text).table;
-    return table.valid && table.bar_width <= UI_COLUMNS - 2;
+    return table.valid && table.bar_width <= UI_COLUMNS - MENU_BAR_MARGINS;
 }
