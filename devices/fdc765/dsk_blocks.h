@@ -12,8 +12,9 @@ inline constexpr int DSK_UNIT = 256;
 
 // A size code doubles the sector with each step. The largest that a real track holds is 8 KB.
 inline constexpr int DSK_SIZE_CODE_MAX = 6;
+inline constexpr int DSK_SIZE_CODE_MASK = 0x0F, DSK_SECTOR_LENGTH_0 = 128;
 constexpr int dsk_sector_length(int size_code) {
-    return 128 << (size_code & 15);
+    return DSK_SECTOR_LENGTH_0 << (size_code & DSK_SIZE_CODE_MASK);
 }
 
 struct StoredWord {
@@ -67,7 +68,8 @@ struct SectorEntry {
 };
 
 struct TrackBlock {
-    static constexpr int SHORT_SECTORS_MAX = 29; // the entries that one unit has room for
+    static constexpr int SHORT_SECTORS_MAX = 29;   // the entries that one unit has room for
+    static constexpr int LONG_SIZE = 2 * DSK_UNIT; // with more entries than that
 
     std::array<char, 16> signature;
     u8 cylinder, side;
@@ -76,10 +78,10 @@ struct TrackBlock {
     std::array<SectorEntry, 61> entries;
 
     int sector_count() const { return std::min<int>(sectors, entries.size()); }
-    int stored_size() const { return sectors > SHORT_SECTORS_MAX ? 2 * DSK_UNIT : DSK_UNIT; }
+    int stored_size() const { return sectors > SHORT_SECTORS_MAX ? LONG_SIZE : DSK_UNIT; }
 };
 
-static_assert(sizeof(DiscBlock) == DSK_UNIT && sizeof(TrackBlock) == 2 * DSK_UNIT);
+static_assert(sizeof(DiscBlock) == DSK_UNIT && sizeof(TrackBlock) == TrackBlock::LONG_SIZE);
 
 template <typename Block>
 ByteSpan dsk_bytes(Block& block) {

@@ -18,7 +18,8 @@ inline std::array<u8, DISC_DRIVES> disc_track{};    // the cylinder under the he
 inline std::array<DiscBlock, DISC_DRIVES> disc_index_table{};
 
 // The tracks under the heads, by "unit and head": drive + DISC_DRIVES * side.
-inline std::array<TrackBlock, 2 * DISC_DRIVES> disc_track_table{};
+inline constexpr int DISC_HEADS = 2;
+inline std::array<TrackBlock, DISC_HEADS * DISC_DRIVES> disc_track_table{};
 
 // The largest sector, with room for the gap that READ TRACK adds.
 inline constexpr int DISC_SECTOR_SIZE_MAX = 32 * KB;

@@ -8,18 +8,20 @@
 #include "devices/psg/psg.h"
 
 inline constexpr u8 PSG_VOLUME_FROM_ENVELOPE = 0x10;
+inline constexpr int PSG_SHAPES = 16, PSG_STYLES = 8;
 
 // The volumes of shapes 8 to 15, here called styles 0 to 7: two ramps of sixteen positions each.
 // Even styles repeat both ramps, odd styles hold the second.
 inline constexpr auto psg_envelope = [] {
     enum Ramp { DOWN, UP, LOW, HIGH };
-    constexpr Ramp ramps[8][2] = {{DOWN, DOWN}, {DOWN, LOW}, {DOWN, UP}, {DOWN, HIGH},
-                                  {UP, UP},     {UP, HIGH},  {UP, DOWN}, {UP, LOW}};
-    std::array<std::array<u8, 2 * PSG_VOLUMES>, 8> styles{};
-    for (int style = 0; style < 8; ++style)
+    constexpr int LOUDEST_VOLUME = PSG_VOLUMES - 1;
+    constexpr Ramp ramps[PSG_STYLES][2] = {{DOWN, DOWN}, {DOWN, LOW}, {DOWN, UP}, {DOWN, HIGH},
+                                           {UP, UP},     {UP, HIGH},  {UP, DOWN}, {UP, LOW}};
+    std::array<std::array<u8, 2 * PSG_VOLUMES>, PSG_STYLES> styles{};
+    for (int style = 0; style < PSG_STYLES; ++style)
         for (int position = 0; position < 2 * PSG_VOLUMES; ++position) {
             const int rising = position % PSG_VOLUMES;
-            const int volumes[] = {15 - rising, rising, 0, 15};
+            const int volumes[] = {LOUDEST_VOLUME - rising, rising, 0, LOUDEST_VOLUME};
             styles[style][position] = u8(volumes[ramps[style][position / PSG_VOLUMES]]);
         }
     return styles;
@@ -49,13 +51,15 @@ struct PsgCounter {
 };
 
 struct PsgNoise : PsgCounter {
+    static constexpr int TAP_HIGH = 22, TAP_LOW = 17; // the bits whose difference is shifted in
+
     u32 lfsr = 1; // 23 bits of it take part
     bool high = false;
 
     void step() {
         if (!expires()) return;
         high = lfsr & 1;
-        lfsr = lfsr << 1 | ((lfsr >> 22 ^ lfsr >> 17) & 1);
+        lfsr = lfsr << 1 | ((lfsr >> TAP_HIGH ^ lfsr >> TAP_LOW) & 1);
     }
 };
 
@@ -64,7 +68,7 @@ struct PsgEnvelope : PsgCounter {
 
     void restart(u8 shape) {
         // Without the shape's "continue" bit there is one ramp and then silence.
-        constexpr std::array<u8, 16> styles{1, 1, 1, 1, 7, 7, 7, 7, 0, 1, 2, 3, 4, 5, 6, 7};
+        constexpr std::array<u8, PSG_SHAPES> styles{1, 1, 1, 1, 7, 7, 7, 7, 0, 1, 2, 3, 4, 5, 6, 7};
         style = styles[shape];
         position = count = 0;
     }

@@ -13,13 +13,15 @@
 //   offset, count, bytes...   move by the signed offset, then compare `count` bytes
 //   0x80, distance            a word that points the signed distance from its own end
 //   offset, 0                 the end
-using fasttape_pattern = std::array<u8, 32>;
+inline constexpr int FASTTAPE_PATTERN_SIZE = 32;
+using fasttape_pattern = std::array<u8, FASTTAPE_PATTERN_SIZE>;
 inline constexpr u8 FASTTAPE_JUMP = 0x80;
 
 // Makes the pattern of code that begins `start` bytes from the examined address. Its items are two
 // hexadecimal digits for a byte, ".." for any byte, and "@-6" for a jump's operand that points 6 bytes
 // before the examined address:  fasttape_code(-4, "1C C8 DB FE E6 .. BA CA @-4")
 consteval fasttape_pattern fasttape_code(int start, std::string_view items) {
+    constexpr int OPERAND_SIZE = 2; // a jump's operand is a word
     const auto number = [](std::string_view digits, int base) {
         const bool negative = digits.starts_with('-');
         if (negative || digits.starts_with('+')) digits.remove_prefix(1);
@@ -45,11 +47,11 @@ consteval fasttape_pattern fasttape_code(int start, std::string_view items) {
         } else if (item.starts_with('@')) {
             if (address != covered) throw std::invalid_argument("a jump's opcode must be compared");
             open_count = 0;
-            covered = address += 2;
+            covered = address += OPERAND_SIZE;
             pattern.at(size++) = FASTTAPE_JUMP;
             pattern.at(size++) = u8(number(item.substr(1), 10) - address);
         } else {
-            if (item.size() != 2) throw std::invalid_argument("a byte has two digits");
+            if (item.size() != BYTE_DIGITS) throw std::invalid_argument("a byte has two digits");
             if (!open_count) {
                 pattern.at(size++) = u8(address - covered);
                 open_count = size++;

@@ -49,7 +49,8 @@ inline constexpr int TAPE_KANSAS_STOP = 1;
 struct tape_pulse_group {
     int count, length;
 };
-inline std::array<tape_pulse_group, 256> tape_headcode;
+inline constexpr int TAPE_HEAD_GROUPS = 256;
+inline std::array<tape_pulse_group, TAPE_HEAD_GROUPS> tape_headcode;
 inline int tape_head = 0; // the group in play
 
 // A symbol is a short train of pulses that stands for a tone or for some data bits.
@@ -60,7 +61,8 @@ struct TapeSymbol {
     int flags = 0; // for tape_firstbit
     std::array<int, MAX_PULSES + 1> lengths{END};
 };
-inline std::array<TapeSymbol, 256> tape_codeitem;
+inline constexpr int TAPE_SYMBOLS = 256; // a symbol is chosen by a byte
+inline std::array<TapeSymbol, TAPE_SYMBOLS> tape_codeitem;
 
 // Definitions still to be read from the block when their stage begins, and the pulses of each.
 inline int tape_tonecodes = 0, tape_toneitems = 0;

@@ -8,7 +8,8 @@
 #include "framework/helpers/types.h"
 
 // Registers 0 to 13 of an AY clocked at 2 MHz. The last is 0xFF unless the envelope restarts.
-using Ym3Frame = std::array<u8, 14>;
+inline constexpr int YM3_REGISTERS = 14;
+using Ym3Frame = std::array<u8, YM3_REGISTERS>;
 
 inline FileWriter ym3_file;  // open while recording
 inline int ym3_nextfile = 1; // the number from which the next recording's name is sought

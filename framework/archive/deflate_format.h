@@ -39,13 +39,15 @@ constexpr std::array<SymbolRange, Count> symbol_ranges(int base, int group) {
 
 inline constexpr int SHORTEST_MATCH = 3;
 inline constexpr int LONGEST_MATCH = 258;
+inline constexpr int LENGTH_RANGES = 29, LENGTH_GROUP = 4;
+inline constexpr int SHORTEST_DISTANCE = 1, DISTANCE_RANGES = 30, DISTANCE_GROUP = 2;
 
 inline constexpr auto puff_len_k = [] {
-    auto ranges = symbol_ranges<29>(SHORTEST_MATCH, 4);
+    auto ranges = symbol_ranges<LENGTH_RANGES>(SHORTEST_MATCH, LENGTH_GROUP);
     ranges.back() = {LONGEST_MATCH, 0};
     return ranges;
 }();
-inline constexpr auto puff_off_k = symbol_ranges<30>(1, 2);
+inline constexpr auto puff_off_k = symbol_ranges<DISTANCE_RANGES>(SHORTEST_DISTANCE, DISTANCE_GROUP);
 
 // The code lengths of a block in the fixed codes.
 inline constexpr auto FIXED_LITERAL_BITS = [] {

@@ -5,9 +5,12 @@
 
 #include "framework/helpers/types.h"
 
-inline constexpr int AUDIO_PLAYBACK = 44100;                 // sample pairs a second
-inline constexpr int AUDIO_LENGTH_MAX = AUDIO_PLAYBACK / 50; // and in the longest frame
-inline int AUDIO_LENGTH_Z = AUDIO_LENGTH_MAX;                // and in a frame at the present rate
+// The machines whose frames are longest show this many a second.
+inline constexpr int AUDIO_SLOWEST_FRAMES = 50;
+
+inline constexpr int AUDIO_PLAYBACK = 44100;                                   // sample pairs a second
+inline constexpr int AUDIO_LENGTH_MAX = AUDIO_PLAYBACK / AUDIO_SLOWEST_FRAMES; // and in the longest frame
+inline int AUDIO_LENGTH_Z = AUDIO_LENGTH_MAX; // and in a frame at the present rate
 
 struct StereoSample {
     i16 left, right;

@@ -10,7 +10,14 @@
 namespace {
 
 constexpr Pixel UNUSED_AREA = 0x808080;
-constexpr int LEGEND_W = 12, LEGEND_COLUMN = DEBUG_COLUMNS - LEGEND_W, LEGEND_ROW = DEBUG_ROWS - 2;
+constexpr int LEGEND_W = 12, LEGEND_H = 2;
+constexpr int LEGEND_COLUMN = DEBUG_COLUMNS - LEGEND_W, LEGEND_ROW = DEBUG_ROWS - LEGEND_H;
+
+// The bits of debug_grafx_v: the direction of the lines, and the drawing mode above it.
+constexpr int GRAFX_DOWNWARDS = 0x01, GRAFX_MODE_SHIFT = 1;
+
+// Wider addresses are shown with five digits and no dollar sign.
+constexpr int SHORT_ADDRESS_MASK = 0xFFFF;
 
 Pixel* grid_pixel(int x, int y) {
     return &debug_frame[(DEBUG_GRID_Y + y) * VIDEO_VIEW_W + DEBUG_GRID_X + x];
@@ -36,8 +43,8 @@ int draw_lines_down(int address, int mode) {
 } // namespace
 
 void debug_grafx_show() {
-    const bool downwards = debug_grafx_v & 1;
-    const int mode = debug_grafx_v >> 1;
+    const bool downwards = debug_grafx_v & GRAFX_DOWNWARDS;
+    const int mode = debug_grafx_v >> GRAFX_MODE_SHIFT;
     const int mask = grafx_mask();
     const int first = int(debug_grafx_i & mask);
 
@@ -45,7 +52,7 @@ void debug_grafx_show() {
     const int end = downwards ? draw_lines_down(first, mode) : draw_lines_across(first, mode);
     grafx_info(grid_pixel(DEBUG_GRID_W, 0), VIDEO_VIEW_W, mode);
 
-    debug_printf(LEGEND_ROW, LEGEND_COLUMN, mask > 0xFFFF ? "%05X..%05X" : "$%04X..$%04X", first,
+    debug_printf(LEGEND_ROW, LEGEND_COLUMN, mask > SHORT_ADDRESS_MASK ? "%05X..%05X" : "$%04X..$%04X", first,
                  (end - 1) & mask);
     debug_printf(LEGEND_ROW + 1, LEGEND_COLUMN, "%03d%c W:back!", debug_grafx_l, downwards ? 'Y' : 'X');
     session_debug_print(LEGEND_ROW, LEGEND_COLUMN, LEGEND_W);

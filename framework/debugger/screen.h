@@ -40,7 +40,7 @@ struct DebugCursor {
 inline DebugCursor debug_cursor() {
     if (debug_panel == DEBUG_PANEL_CODE) return {debug_panel0_w, debug_panel0_x, 1};
     if (debug_panel == DEBUG_PANEL_MEMORY) return {debug_panel2_w, debug_panel2_x, 1};
-    return {debug_panel3_w, debug_panel3_x, 2};
+    return {debug_panel3_w, debug_panel3_x, DEBUG_STACK_WORD};
 }
 
 // An address has a breakpoint or a register to log, never both.

@@ -7,14 +7,19 @@
 
 namespace {
 
-static_assert(VIDEO_VIEW_W % 8 == 0, "BMP rows would need padding");
+// BMP rows end on four-byte boundaries. Half of a width that is a multiple of this, in three-byte pixels,
+// ends on one by itself.
+constexpr int BMP_UNPADDED_WIDTHS = 8;
+static_assert(VIDEO_VIEW_W % BMP_UNPADDED_WIDTHS == 0, "BMP rows would need padding");
+
+constexpr int HALF_SIZE_STEP = 2; // every second pixel of every second row
 
 u32 session_nextbitmap = 1;
 
 } // namespace
 
 int session_savebitmap() {
-    const int step = session_filmscale ? 2 : 1;
+    const int step = session_filmscale ? HALF_SIZE_STEP : 1;
     const Image view{video_view, VIDEO_VIEW_W / step, VIDEO_VIEW_H / step, step, step * VIDEO_FRAME_W};
     const Bytes bytes = session_scrn_flag ? image_to_png(view) : image_to_bmp(view);
     if (bytes.empty()) return 1;

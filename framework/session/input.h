@@ -21,7 +21,8 @@ struct KeyBinding {
 };
 
 // One bit for each position of the matrix, set while its key is held.
-using KeyMatrix = std::array<u8, 16>;
+inline constexpr int KBD_MATRIX_ROWS = 16;
+using KeyMatrix = std::array<u8, KBD_MATRIX_ROWS>;
 inline KeyMatrix kbd_bit;
 
 // Releases every key, then binds the function keys that all machines share, these keys, and no others.
@@ -35,11 +36,12 @@ void session_kbdclear();
 inline constexpr u8 JOY_UP = 0x01, JOY_DOWN = 0x02, JOY_LEFT = 0x04, JOY_RIGHT = 0x08;
 inline constexpr u8 JOY_FIRE_1 = 0x10, JOY_FIRE_2 = 0x20, JOY_FIRE_3 = 0x40, JOY_FIRE_4 = 0x80;
 inline constexpr u8 JOY_FIRE = 0xF0;
+inline constexpr int JOY_BITS = 8;
 
 inline u8 joy_bit = 0; // what the machine sees during this frame
 
 // The host's keys, and for each bit set in joy_bit the key whose code the machine gives it.
-KeyMatrix session_kbdmatrix(std::span<const u8, 8> joystick_codes);
+KeyMatrix session_kbdmatrix(std::span<const u8, JOY_BITS> joystick_codes);
 
 void session_joyopen();
 void session_joyframe(); // sets joy_bit

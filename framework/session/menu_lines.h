@@ -26,7 +26,9 @@ public:
     constexpr operator std::string_view() const { return {letters.data(), size}; }
 
 private:
-    std::array<char, 8192> letters{};
+    static constexpr std::size_t ROOM = 8192; // letters, in all the menus together
+
+    std::array<char, ROOM> letters{};
     std::size_t size = 0;
 };
 

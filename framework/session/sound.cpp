@@ -13,6 +13,8 @@ constexpr int QUEUE_BLOCK = 2048;
 constexpr int QUEUE_LOW = 3, QUEUE_HIGH = 5;
 constexpr int QUEUE_FULL = 8;
 
+constexpr int PLAYBACK_CHANNELS = 2; // left and right
+
 int audio_session = 0; // bytes in the queue after the last frame
 
 // A millisecond earlier for each unit missing, or later for each one too many.
@@ -28,7 +30,7 @@ void session_soundopen() {
     SDL_AudioSpec format{};
     format.freq = AUDIO_PLAYBACK;
     format.format = AUDIO_S16SYS;
-    format.channels = 2;
+    format.channels = PLAYBACK_CHANNELS;
     session_audio = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
 }
 

@@ -10,10 +10,13 @@
 namespace {
 
 constexpr int BEVEL = 2; // pixels
+constexpr int MITRE = 1; // the sides reach this far into the top and bottom bevels, cutting their corners
 constexpr int TALL_MARGIN = (UI_TALL_CELL_H - UI_CELL_H) / 2;
-constexpr int FIRST_BOLD_GLYPH = 30; // the marks and arrows before it keep their shape
+constexpr int FIRST_BOLD_GLYPH = 30;                // the marks and arrows before it keep their shape
+constexpr int GLYPH_TOP = (UI_CELL_H - FONT_H) / 2; // a blank row above the glyph, and one below it
+constexpr int ELLIPSIS_CELLS = 2;                   // the ellipsis that ends a text cut short
 
-std::array<std::array<u8, UI_CELL_H>, 256> session_ui_chrs;
+std::array<std::array<u8, UI_CELL_H>, FONT_GLYPHS> session_ui_chrs;
 UiStyle session_ui_style = UiStyle::PLAIN;
 
 Pixel* pixel_at(int x, int y) {
@@ -31,7 +34,7 @@ void session_ui_makechrs() {
     for (std::size_t glyph = 0; glyph < onscreen_chrs.size(); ++glyph)
         for (int y = 0; y < FONT_H; ++y) {
             const u8 row = onscreen_chrs[glyph][y];
-            session_ui_chrs[glyph][y + 1] = glyph >= FIRST_BOLD_GLYPH ? font_bold(row) : row;
+            session_ui_chrs[glyph][y + GLYPH_TOP] = glyph >= FIRST_BOLD_GLYPH ? font_bold(row) : row;
         }
 }
 
@@ -50,8 +53,8 @@ void session_fillboth(int x, int y, int w, int h, Pixel first, Pixel second) {
 void session_drawborder(int x, int y, int w, int h) {
     session_fillrect(x - BEVEL, y - BEVEL, w + 2 * BEVEL, BEVEL, SESSION_UI_067);
     session_fillrect(x - BEVEL, y + h, w + 2 * BEVEL, BEVEL, SESSION_UI_033);
-    session_fillrect(x - BEVEL, y - 1, BEVEL, h + 2, SESSION_UI_067);
-    session_fillrect(x + w, y - 1, BEVEL, h + 2, SESSION_UI_033);
+    session_fillrect(x - BEVEL, y - MITRE, BEVEL, h + 2 * MITRE, SESSION_UI_067);
+    session_fillrect(x + w, y - MITRE, BEVEL, h + 2 * MITRE, SESSION_UI_033);
 }
 
 void session_topnbottom(int x, int y, int w) {
@@ -103,7 +106,7 @@ int session_ui_printasciz(std::string_view text, int x, int y, int lead, int wid
 
     pad(' ', lead);
     std::string_view rest = text;
-    for (int count = length <= width ? length : width - 2; count > 0; --count) {
+    for (int count = length <= width ? length : width - ELLIPSIS_CELLS; count > 0; --count) {
         const int offset = int(text.size() - rest.size());
         const bool highlighted = whole_field || (offset >= highlight.from && offset < highlight.to);
         target += session_ui_printglyph(target, utf8get(rest), highlighted);

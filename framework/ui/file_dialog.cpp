@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view PARENT_ENTRY = "../", NEW_ENTRY = "** NEW **", MORE_ENTRY = "...";
+constexpr std::size_t LIST_ENDS = 2; // the NUL after the closing entry, and the one that ends the list
 
 // The folder being listed, or the result of puff_makebasepath.
 std::string basepath;
@@ -77,7 +78,9 @@ public:
     }
 
     // A name takes its place in the current section, unless it would leave no room for a closing entry.
-    void insert(std::string_view name) { insert_within(session_scratch.size() - NEW_ENTRY.size() - 2, name); }
+    void insert(std::string_view name) {
+        insert_within(session_scratch.size() - NEW_ENTRY.size() - LIST_ENDS, name);
+    }
 
     void append(std::string_view entry) {
         begin_section();

@@ -13,12 +13,16 @@
 #include "framework/ui/draw.h"
 
 inline constexpr int MENU_SEPARATOR = 0x8000; // the code of an entry that chooses nothing
+inline constexpr int MENU_TITLE_BLANKS = 2;   // that go with each title in the bar
+inline constexpr int MENU_BAR_MARGINS = 2;    // a free column at either end of the bar
 
 // Each menu is its title and NUL, its entries, and the code 0; an empty title ends the table. An entry is
 // its code, high byte first, its text and NUL. An item's text is its mark, a blank, its label and, flush
 // with the menu's right edge, its shortcut.
 struct MenuTable {
-    std::array<char, 4096> bytes{};
+    static constexpr std::size_t ROOM = 4096; // bytes
+
+    std::array<char, ROOM> bytes{};
     int bar_width = 0; // in cells
     bool valid = true; // everything found room, and every item has a usable code
 };
@@ -33,6 +37,8 @@ public:
     MenuTable table;
 
 private:
+    static constexpr int CODE_MAX = 0xFFFF; // a code is stored in two bytes
+
     struct Item {
         int code;
         std::string_view text;
@@ -48,7 +54,7 @@ private:
         const int base = hexadecimal ? 16 : 8;
         int code = 0;
         std::size_t position = hexadecimal ? 2 : 1;
-        for (; position < line.size() && code <= 0xFFFF; ++position) {
+        for (; position < line.size() && code <= CODE_MAX; ++position) {
             const int digit = eval_hex(line[position]);
             if (digit < 0 || digit >= base) break;
             code = code * base + digit;
@@ -75,7 +81,7 @@ private:
     }
 
     constexpr void put_item(Item item, int widest) {
-        table.valid &= item.code > 0 && item.code <= 0xFFFF;
+        table.valid &= item.code > 0 && item.code <= CODE_MAX;
         put_code(item.code);
         put(' ');
         put(' ');
@@ -95,7 +101,7 @@ private:
     constexpr void put_menu(std::string_view& text) {
         const std::string_view title = take_until(text, '\n');
         table.valid &= !title.empty();
-        table.bar_width += int(title.size()) + 2;
+        table.bar_width += int(title.size()) + MENU_TITLE_BLANKS;
         for (const char letter : title) put(letter);
         put('\0');
 
@@ -116,5 +122,5 @@ private:
 // Whether a text is well formed, fits the table and has titles that fit the screen.
 constexpr bool session_menu_fits(std::string_view text) {
     const MenuTable table = MenuParser(text).table;
-    return table.valid && table.bar_width <= UI_COLUMNS - 2;
+    return table.valid && table.bar_width <= UI_COLUMNS - MENU_BAR_MARGINS;
 }

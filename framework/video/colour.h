@@ -28,17 +28,21 @@ void video_praecalc();
 // X-masking is the fine kind, at half its contrast. video_praecalc follows it.
 inline bool video_praecalc_flag = false;
 
-using ChannelTable = std::array<u8, 256>;
+// The levels of one channel, and the channels of a pixel.
+inline constexpr int VIDEO_CHANNEL_LEVELS = 256;
+inline constexpr Pixel VIDEO_RED_BLUE = 0xFF00FF, VIDEO_GREEN = 0x00FF00;
+
+using ChannelTable = std::array<u8, VIDEO_CHANNEL_LEVELS>;
 inline ChannelTable video_dot0;             // half the light
 inline ChannelTable video_dot1, video_dot2; // a bright and a dark column, with the light of two pixels
 inline ChannelTable video_dot3, video_dot4; // half the light of those two
 
 // The mean light of the channel values a and b is at a * 256 + b.
-inline std::array<u8, 256 * 256> video_srgb;
+inline std::array<u8, VIDEO_CHANNEL_LEVELS * VIDEO_CHANNEL_LEVELS> video_srgb;
 
 inline Pixel video_mean(Pixel a, Pixel b) {
-    const u32 red_blue = (a & 0xFF00FF) << 8 | (b & 0xFF00FF);
-    const u32 green = (a & 0xFF00) | (b >> 8 & 0xFF);
+    const u32 red_blue = (a & VIDEO_RED_BLUE) << 8 | (b & VIDEO_RED_BLUE);
+    const u32 green = (a & VIDEO_GREEN) | (b >> 8 & 0xFF);
     return video_srgb[red_blue >> 16] << 16 | video_srgb[green] << 8 | video_srgb[red_blue & 0xFFFF];
 }
 

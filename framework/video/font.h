@@ -7,10 +7,11 @@
 #include "framework/helpers/types.h"
 
 inline constexpr int FONT_W = 8, FONT_H = 12;
+inline constexpr int FONT_GLYPHS = 256;
 
 // One byte for each row from the top; bit 7 is the leftmost pixel.
 using FontGlyph = std::array<u8, FONT_H>;
-using Font = std::array<FontGlyph, 256>;
+using Font = std::array<FontGlyph, FONT_GLYPHS>;
 inline constexpr u8 FONT_LEFT_PIXEL = 0x80;
 
 extern const Font onscreen_chrs;
@@ -33,5 +34,5 @@ constexpr u8 font_bold(u8 row) {
 
 // One row of a glyph, or any other byte, as eight pixels.
 inline void font_draw_row(Pixel* target, u8 row, Pixel paper, Pixel ink) {
-    for (int x = 0; x < FONT_W; ++x) target[x] = row & 0x80 >> x ? ink : paper;
+    for (int x = 0; x < FONT_W; ++x) target[x] = row & FONT_LEFT_PIXEL >> x ? ink : paper;
 }

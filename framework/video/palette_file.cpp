@@ -11,10 +11,12 @@
 
 namespace {
 
+constexpr int COLOUR_CHANNELS = 3; // red, green and blue
+
 // Three hexadecimal numbers; whatever follows them, such as a dither value, is ignored.
 std::optional<Pixel> parse_colour(const char* text) {
     Pixel colour = 0;
-    for (int channel = 0; channel < 3; ++channel) {
+    for (int channel = 0; channel < COLOUR_CHANNELS; ++channel) {
         char* end = nullptr;
         const unsigned long value = std::strtoul(text, &end, 16);
         if (end == text) return std::nullopt;

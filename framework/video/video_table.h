@@ -7,10 +7,11 @@
 #include "framework/video/palette_file.h"
 #include "parameters.h"
 
-inline std::array<Pixel, 16> video_table;
+inline constexpr int VIDEO_TABLE_COLOURS = 16;
+inline std::array<Pixel, VIDEO_TABLE_COLOURS> video_table;
 
 // The built-in colours, which the machine defines.
-extern const std::array<Pixel, 16> video_table_const;
+extern const std::array<Pixel, VIDEO_TABLE_COLOURS> video_table_const;
 
 inline void video_table_reset() {
     video_table = video_table_const;
