@@ -14,8 +14,7 @@
 namespace {
 
 constexpr int ENTRY_SIZE = 4;
-constexpr int PATTERN_SIZE = 8, SMALL_SIZE = 8; // bytes of a pattern; dots of a small sprite
-constexpr u8 COLOUR_CODE = 0x0F;
+constexpr int SMALL_SIZE = 8;          // dots of a small sprite
 constexpr int COLOUR_ROWS = 16;        // in sprite mode 2, each sprite's bytes of the colour table
 constexpr int RIGHT_HALF = 16;         // in a big pattern
 constexpr u8 END_1 = 208, END_2 = 216; // the Y that ends the list in each sprite mode
