@@ -29,9 +29,6 @@ constexpr int ALIGN_1K = 0x1FC00, ALIGN_2K = 0x1F800, ALIGN_8K = 0x1E000, ALIGN_
 constexpr int WITHIN_64 = 0x3F, WITHIN_2K = 0x7FF, WITHIN_8K = 0x1FFF;
 constexpr int BITMAP_LINE_BITS = 0x1F, BITMAP_LINE_SHIFT = 3, BITMAP_LINE_LOW = 7; // R#2 masks the high bits
 
-constexpr int SMALL_SPRITE_SIZE = 8, BIG_SPRITE_SIZE = 16;
-constexpr int SHORT_DISPLAY_LINES = 192, TALL_DISPLAY_LINES = 212;
-
 // Sprites a line can show in sprite mode 1 and in sprite mode 2.
 constexpr int SPRITES_PER_LINE_CLASSIC = 4, SPRITES_PER_LINE = 8;
 
