@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int HEADING = DEBUG_INFO_COLUMN, VALUES = DEBUG_VALUE_COLUMN;
-constexpr int THREE_DIGITS = 0xFFF;
+constexpr int THREE_DIGITS = 0xFFF; // what a field of three hexadecimal digits can show
 
 // The processor's 64 KB, and each byte drawn as its eight pixels.
 constexpr int ADDRESS_MASK = 0xFFFF, GRAFX_BYTE_W = 8;
@@ -114,6 +114,7 @@ void show_v9958() {
     if (vdp_table_last == VDP_SCROLL_DOTS) debug_hilight(12, HEADING + BYTE_DIGITS, 1);
 }
 
+// The first generation has eight control registers; one row shows the first eight status registers.
 constexpr int TMS9918_REGISTERS = 8, STATUS_SHOWN = 8;
 constexpr int RASTER_MASK = 0x1FF; // three digits of the line counter
 
@@ -180,7 +181,7 @@ u8& dumped_video_byte(u16 address) {
 }
 
 constexpr int SHEET_SPRITE = 16, SHEET_COLUMNS = 8; // pixels a side, and sprites in a band
-constexpr int WHITE = 15;
+constexpr int WHITE = 15;                           // the paper of an inverted sheet
 
 // Every sprite is shown as a big one, whatever their size is.
 void draw_sprite(Pixel* corner, int stride, int sprite, Pixel paper) {
