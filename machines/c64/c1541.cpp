@@ -6,6 +6,7 @@
 #include "machines/c64/disc_head.h"
 #include "machines/c64/via.h"
 #include "machines/common/firmware.h"
+#include "machines/common/machine.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ int via_at(u16 address) {
 
 u8 port_inputs(int n, int index) {
     if (index == VIA_PORT_B) return n == VIA_BUS ? c1541_peeks_c64() : c1541_peeks_disc();
-    return n == VIA_BUS ? 0xFF : disc_head_byte;
+    return n == VIA_BUS ? NOBODY_ANSWERS : disc_head_byte;
 }
 
 } // namespace

@@ -10,10 +10,11 @@
 // ---- Registers
 
 inline constexpr int CIA_COUNT = 2, CIA_REGISTERS = 16;
+inline constexpr int CIA_SPAN = 0x100; // the second chip is a page above the first
 
 // As last written, which makes 4 to 7 the timers' latches, 8 to 11 the alarm and 13 the interrupt mask.
 constexpr std::span<u8, CIA_REGISTERS> cia_table(int n) {
-    return std::span<u8, CIA_REGISTERS>(mem_i_o.data() + MEM_I_O_CIA + 0x100 * n, CIA_REGISTERS);
+    return std::span<u8, CIA_REGISTERS>(mem_i_o.data() + MEM_I_O_CIA + CIA_SPAN * n, CIA_REGISTERS);
 }
 
 inline constexpr int CIA_PORT_A = 0, CIA_PORT_B = 1, CIA_DIRECTION_A = 2;
@@ -36,7 +37,7 @@ inline u8 cia_port_output(int n, int port) {
 
 // A bit for each key held: the eight rows of the matrix, a row that the chip does not see, and the joystick.
 inline constexpr int KBD_JOYSTICK_ROW = 9;
-inline std::array<u8, 10> kbd_bits;
+inline std::array<u8, KBD_JOYSTICK_ROW + 1> kbd_bits;
 
 // ---- Interrupts
 
@@ -79,7 +80,8 @@ inline std::array<int, CIA_COUNT> cia_serials; // timer A's underflows until the
 // ---- Time of day
 
 // Tenths, then seconds, minutes and hours in BCD; bit 7 of the hours is PM.
-inline std::array<std::array<u8, 4>, CIA_COUNT> cia_hhmmssd;
+inline constexpr int CIA_CLOCK_REGISTERS = CIA_HOURS + 1 - CIA_TENTHS;
+inline std::array<std::array<u8, CIA_CLOCK_REGISTERS>, CIA_COUNT> cia_hhmmssd;
 inline std::array<bool, CIA_COUNT> cia_port_11; // the clock is halted between the hours and the tenths
 inline u8 vicii_n_cia = 1;                      // frames until the next tenth
 

@@ -26,7 +26,7 @@ inline constexpr u8 SID_EXTRAS_D420_D440 = 3, SID_EXTRAS_DE00_DF00 = 4;
 inline u8 sid_extras = SID_EXTRAS_NONE;
 
 inline int sid_chips() {
-    return sid_extras >= SID_EXTRAS_D420_D440 ? 3 : sid_extras ? 2 : 1;
+    return sid_extras >= SID_EXTRAS_D420_D440 ? SID_CHIPS_MAX : sid_extras ? 2 : 1;
 }
 
 // ---- Registers

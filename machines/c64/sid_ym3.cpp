@@ -1,4 +1,5 @@
 // The first SID's voices as the nearest that an AY's three channels can play, for the YM recorder.
+#include "devices/psg/psg.h"
 #include "devices/ym3/ym3.h"
 #include "framework/helpers/byte_order.h"
 #include "machines/c64/sid_state.h"
@@ -7,28 +8,36 @@ namespace {
 
 constexpr int AY_NOISE_PERIOD = 6, AY_MIXER = 7, AY_VOLUMES = 8;
 constexpr u8 AY_TONE_OFF = 0x01, AY_NOISE_OFF = 0x08; // channel A's bits of the mixer
+constexpr u8 AY_LOUDEST = 15;
 
 // Lower notes would not fit into the AY's twelve bits.
 int tone_period(int frequency) {
     constexpr int TOO_LOW = 512;
-    return frequency > TOO_LOW ? (2 * SID_PHASE_PERIOD + frequency / 2) / frequency : 0;
+    constexpr int CLOCK_RATIO = 2; // the AY's 2 MHz to the SID's 1 MHz, near enough
+    return frequency > TOO_LOW ? (CLOCK_RATIO * SID_PHASE_PERIOD + frequency / 2) / frequency : 0;
 }
 
 // The AY's volumes are three decibels apart.
 u8 ym3_write_aux(int level) {
+    constexpr int THREE_DECIBELS_DOWN = 181, IN_256THS = 256; // a half of the power
     int threshold = SID_FULL_POWER;
-    for (u8 volume = 15; volume > 0; --volume) {
-        threshold = threshold * 181 / 256;
+    for (u8 volume = AY_LOUDEST; volume > 0; --volume) {
+        threshold = threshold * THREE_DECIBELS_DOWN / IN_256THS;
         if (level >= threshold) return volume;
     }
     return 0;
 }
 
+// A noisy voice's frequency, cut to the AY's five bits of noise period. With several such voices the
+// period keeps the bits that they share.
+constexpr u8 ANY_NOISE_PERIOD = 0xFF;
+constexpr int NOISE_PERIOD_SHIFT = 5, AY_NOISE_PERIOD_MASK = 31;
+
 } // namespace
 
 void ym3_write() {
     Ym3Frame frame{};
-    frame[AY_NOISE_PERIOD] = 0xFF;
+    frame[AY_NOISE_PERIOD] = ANY_NOISE_PERIOD;
     for (int voice = 0; voice < SID_VOICES; ++voice) {
         const int frequency = sid_tone_limit[0][voice];
         const u8 shape = sid_tone_shape[0][voice];
@@ -37,9 +46,9 @@ void ym3_write() {
             switched_off |= AY_TONE_OFF;
         } else if (shape & SID_SHAPE_NOISE) {
             switched_off = 0;
-            frame[AY_NOISE_PERIOD] &= frequency >> 5 & 31;
+            frame[AY_NOISE_PERIOD] &= frequency >> NOISE_PERIOD_SHIFT & AY_NOISE_PERIOD_MASK;
         } else {
-            mputii(frame, 2 * voice, tone_period(frequency));
+            mputii(frame, PSG_PERIOD_REGISTERS * voice, tone_period(frequency));
         }
         frame[AY_MIXER] |= switched_off << voice;
         frame[AY_VOLUMES + voice] = ym3_write_aux(sid_tone_power[0][voice]);

@@ -26,6 +26,9 @@ constexpr int AT_CIA = 0x40, CIA_SIZE = 0x20; // each begins with its registers
 constexpr int CIA_AT_COUNT_A = 0x14, CIA_AT_COUNT_B = 0x16, CIA_AT_CLOCK = 0x18, CIA_AT_SERIAL = 0x1C;
 constexpr int CIA_AT_FLAGS = 0x1D, CIA_AT_EVENT_A = 0x1E, CIA_AT_EVENT_B = 0x1F;
 
+// The serial byte keeps the bytes waiting in its two low bits, and the underflows to go, signed, above them.
+constexpr int SERIAL_WAITING = 3, SERIAL_COUNT_SHIFT = 2, SERIAL_COUNT_UNIT = 1 << SERIAL_COUNT_SHIFT;
+
 constexpr u32 CLOCK_DIGITS = 0x9F7F7F0F, CLOCK_HALTED = 1 << 30;
 constexpr int CLOCK_PHASES = 6, CLOCK_PHASE_MASK = 7;
 constexpr int VICII_STORED_REGISTERS = 0x30;
@@ -55,7 +58,7 @@ void save_cia(int n, ByteSpan record) {
     mputii(record, CIA_AT_COUNT_A, cia_count_a[n]);
     mputii(record, CIA_AT_COUNT_B, cia_count_b[n]);
     mputiiii(record, CIA_AT_CLOCK, mgetiiii(cia_hhmmssd[n]) | (cia_port_11[n] ? CLOCK_HALTED : 0));
-    record[CIA_AT_SERIAL] = u8(cia_serials[n] * 4 + cia_serialz[n]);
+    record[CIA_AT_SERIAL] = u8(cia_serials[n] * SERIAL_COUNT_UNIT + cia_serialz[n]);
     record[CIA_AT_FLAGS] = cia_port_13[n];
     record[CIA_AT_EVENT_A] = u8(cia_event_a[n] ^ record[CIA_CONTROL_A]);
     record[CIA_AT_EVENT_B] = u8(cia_event_b[n] ^ record[CIA_CONTROL_B]);
@@ -68,8 +71,8 @@ void load_cia(int n, ByteView record) {
     cia_count_b[n] = mgetii(record, CIA_AT_COUNT_B);
     mputiiii(cia_hhmmssd[n], 0, clock & CLOCK_DIGITS);
     cia_port_11[n] = clock & CLOCK_HALTED;
-    cia_serialz[n] = record[CIA_AT_SERIAL] & 3;
-    cia_serials[n] = i8(record[CIA_AT_SERIAL]) >> 2;
+    cia_serialz[n] = record[CIA_AT_SERIAL] & SERIAL_WAITING;
+    cia_serials[n] = i8(record[CIA_AT_SERIAL]) >> SERIAL_COUNT_SHIFT;
     cia_port_13[n] = record[CIA_AT_FLAGS];
     cia_event_a[n] = event(record[CIA_AT_EVENT_A] ^ record[CIA_CONTROL_A]);
     cia_event_b[n] = event(record[CIA_AT_EVENT_B] ^ record[CIA_CONTROL_B]);
@@ -77,6 +80,8 @@ void load_cia(int n, ByteView record) {
 }
 
 // ---- The SIDs. Of the extra ones only the addresses are kept.
+
+constexpr int SID_ADDRESS_SIZE = 2;
 
 u8 sid_layout(u16 second, u16 third) {
     if (second == 0xD420) return third == 0xD440 ? SID_EXTRAS_D420_D440 : SID_EXTRAS_D420;
@@ -88,7 +93,8 @@ void load_sids(const SnapHeader& header) {
     constexpr u32 NOISE_BITS = 0xFFFFFF; // with all of them clear it would stand still
     const u32 noise = mgetiiii(header, AT_NOISE);
     sid_randomize = noise & NOISE_BITS ? noise : 1;
-    sid_extras = sid_layout(mgetii(header, AT_SID_ADDRESSES), mgetii(header, AT_SID_ADDRESSES + 2));
+    sid_extras =
+        sid_layout(mgetii(header, AT_SID_ADDRESSES), mgetii(header, AT_SID_ADDRESSES + SID_ADDRESS_SIZE));
     for (int chip = sid_chips(); chip < SID_CHIPS_MAX; ++chip) sid_reset(chip);
     sid_all_update();
 }
@@ -103,7 +109,7 @@ void load_beam(const SnapHeader& header) {
     vicii_frame = false;
 
     const int field = video_pos_y & 1;
-    const int row = 2 * (vicii_pos_y + (cycle == 0)) - 2 + field;
+    const int row = VIDEO_SCANLINE_ROWS * (vicii_pos_y + (cycle == 0)) - VIDEO_SCANLINE_ROWS + field;
     frame_pos_y += row - video_pos_y;
     video_seek(cycle * VICII_CYCLE_PIXELS, row);
 }
@@ -120,7 +126,7 @@ SnapHeader snap_save_header() {
     header[AT_CLOCK_PHASE] = u8(CLOCK_PHASES - vicii_n_cia);
 
     for (int chip = 1; chip < sid_chips(); ++chip)
-        mputii(header, AT_SID_ADDRESSES + 2 * (chip - 1), sid_address(chip));
+        mputii(header, AT_SID_ADDRESSES + SID_ADDRESS_SIZE * (chip - 1), sid_address(chip));
     mputiiii(header, AT_NOISE, sid_randomize);
 
     header[AT_CYCLE] = u8(((vicii_pos_x + vicii_len_x) % vicii_len_x) >> multi_t);

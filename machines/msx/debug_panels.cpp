@@ -6,6 +6,7 @@
 #include "framework/debugger/grafx.h"
 #include "framework/debugger/hardware_panel.h"
 #include "framework/framework.h"
+#include "framework/helpers/digits.h"
 #include "framework/video/video_frame.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/cmos.h"
@@ -20,9 +21,16 @@
 namespace {
 
 constexpr int HEADING = DEBUG_INFO_COLUMN, VALUES = DEBUG_VALUE_COLUMN;
+constexpr int THREE_DIGITS = 0xFFF; // what a field of three hexadecimal digits can show
+
+// The processor's 64 KB, and each byte drawn as its eight pixels.
+constexpr int ADDRESS_MASK = 0xFFFF, GRAFX_BYTE_W = 8;
+
+// One digit for five bits.
+constexpr int BIG_DIGIT_MASK = 31;
 
 char debug_bigdigit(u32 value) {
-    return "0123456789ABCDEFGHIJKLMNOPQRSTUV"[value & 31];
+    return "0123456789ABCDEFGHIJKLMNOPQRSTUV"[value & BIG_DIGIT_MASK];
 }
 
 char debug_bigshiny(u32 value) {
@@ -30,6 +38,9 @@ char debug_bigshiny(u32 value) {
 }
 
 // ---- Both pages
+
+constexpr int BANKS_SHOWN = 4, BANK_W = 4;                       // ":B12" for each
+constexpr int NEO_8K_BANKS = 6, NEO_LABEL_W = 2, NEO_BANK_W = 3; // "1:" and then "B12" for each
 
 // The variants' banks have up to thirteen bits, the highest five of them in one digit.
 void show_mapper() {
@@ -40,13 +51,14 @@ void show_mapper() {
                      u8(cart_bank[1]), u8(cart_bank[2]), u8(cart_bank[3]));
     } else if (cart_misc == CART_NEO_8K) {
         debug_printf(0, HEADING, "1:");
-        for (int i = 0; i < 6; ++i)
-            debug_printf(0, HEADING + 2 + 3 * i, "%c%02X", debug_bigshiny(cart_bank[i] >> 8),
-                         u8(cart_bank[i]));
+        for (int i = 0; i < NEO_8K_BANKS; ++i)
+            debug_printf(0, HEADING + NEO_LABEL_W + NEO_BANK_W * i, "%c%02X",
+                         debug_bigshiny(cart_bank[i] >> 8), u8(cart_bank[i]));
     } else {
         debug_printf(0, HEADING, "%c:--", debug_bigdigit(cart_misc));
-        for (int i = 0; i < 4; ++i)
-            debug_printf(0, VALUES + 4 * i, ":%c%02X", debug_bigdigit(cart_bank[i] >> 8), u8(cart_bank[i]));
+        for (int i = 0; i < BANKS_SHOWN; ++i)
+            debug_printf(0, VALUES + BANK_W * i, ":%c%02X", debug_bigdigit(cart_bank[i] >> 8),
+                         u8(cart_bank[i]));
     }
 }
 
@@ -60,12 +72,16 @@ void show_memory() {
 
 // ---- The first page: kanji ROM, disc interface and VDP
 
+constexpr int KANJI_ADDRESS_MASK = 0x3FFFF; // the font's 256 KB
+constexpr int MOTOR_SHOWN = 0x80;           // beside the drive's number
+
 void show_interfaces() {
     const char levels = kanji_rom[0] ? '-' : kanji_has_jis2() ? '2' : '1';
-    debug_printf(3, HEADING, "    IO:%02X JIS%c:%05X", ioctl_flags, levels, kanji_p & 0x3FFFF);
+    debug_printf(3, HEADING, "    IO:%02X JIS%c:%05X", ioctl_flags, levels, kanji_p & KANJI_ADDRESS_MASK);
     debug_printf(4, HEADING, "DSK:");
     debug_printf(5, VALUES, "%02X%02X%02X--%02X%02X-- %c", diskette_command, diskette_track, diskette_sector,
-                 diskette_side, u8(diskette_motor * 128 + diskette_drive), debug_sign(diskette_length));
+                 diskette_side, u8(diskette_motor * MOTOR_SHOWN + diskette_drive),
+                 debug_sign(diskette_length));
 }
 
 const char* mode_name(int mode) {
@@ -84,18 +100,23 @@ void show_command() {
     constexpr std::array NAMES = {"STOP", "STOP", "STOP", "STOP", "TEST", "PSET", "SRCH", "LINE",
                                   "LMMV", "LMMM", "LMCM", "LMMC", "HMMV", "HMMM", "YMMM", "HMMC"};
     const u8 flags = vdp_state[VDP_STATUS2];
-    debug_printf(14, VALUES, "%s %03X%c%03X%c%03X", NAMES[int(vdp_blit_command())], vdp_blit_sx & 0xFFF,
-                 debug_sign(flags & S2_EXECUTING), vdp_blit_dx & 0xFFF, debug_sign(flags & S2_TRANSFER_READY),
-                 vdp_blit_nx & 0xFFF);
+    debug_printf(14, VALUES, "%s %03X%c%03X%c%03X", NAMES[int(vdp_blit_command())],
+                 vdp_blit_sx & THREE_DIGITS, debug_sign(flags & S2_EXECUTING), vdp_blit_dx & THREE_DIGITS,
+                 debug_sign(flags & S2_TRANSFER_READY), vdp_blit_nx & THREE_DIGITS);
 }
 
 void show_v9958() {
-    debug_printf(11, HEADING, "+%02X", vdp_table[VDP_MODE25] & 0x7F);
-    debug_printf(12, HEADING, "%02X%d", vdp_table[VDP_SCROLL_COLUMNS] & 0x3F, vdp_table[VDP_SCROLL_DOTS] & 7);
+    debug_printf(11, HEADING, "+%02X", vdp_table[VDP_MODE25] & R25_BITS);
+    debug_printf(12, HEADING, "%02X%d", vdp_table[VDP_SCROLL_COLUMNS] & R26_COLUMNS,
+                 vdp_table[VDP_SCROLL_DOTS] & R27_DOTS);
     if (vdp_table_last == VDP_MODE25) debug_hilight2(11, HEADING + 1);
     if (vdp_table_last == VDP_SCROLL_COLUMNS) debug_hilight2(12, HEADING);
-    if (vdp_table_last == VDP_SCROLL_DOTS) debug_hilight(12, HEADING + 2, 1);
+    if (vdp_table_last == VDP_SCROLL_DOTS) debug_hilight(12, HEADING + BYTE_DIGITS, 1);
 }
+
+// The first generation has eight control registers; one row shows the first eight status registers.
+constexpr int TMS9918_REGISTERS = 8, STATUS_SHOWN = 8;
+constexpr int RASTER_MASK = 0x1FF; // three digits of the line counter
 
 void show_vdp() {
     const int mode = vdp_screen_mode();
@@ -104,16 +125,17 @@ void show_vdp() {
                  debug_sign(!(vdp_table[VDP_MODE8] & R8_NO_SPRITES)), digit(MODE_M5), digit(MODE_M4),
                  digit(MODE_M3), digit(MODE_M2), digit(MODE_M1), mode_name(mode));
     debug_printf(7, VALUES, "%04X:%02X   %02X:%03X", vdp_where, vdp_latch,
-                 u8(video_pos_x / VDP_HALF_DOTS_PER_TICK), vdp_raster & 0x1FF);
+                 u8(video_pos_x / VDP_HALF_DOTS_PER_TICK), vdp_raster & RASTER_MASK);
     if (type_id == TYPE_MSX) {
-        debug_hexrow(8, VALUES, ByteView(vdp_table).first(8));
+        debug_hexrow(8, VALUES, ByteView(vdp_table).first(TMS9918_REGISTERS));
         debug_printf(9, VALUES, "STATUS: %02X", vdp_state[VDP_STATUS0]);
         return;
     }
     show_registers(8, VDP_MODE0, VDP_SCROLL_Y);
     debug_printf(10, HEADING, "%02X=", vdp_raster_add8);
     show_registers(11, VDP_SX, VDP_CMR);
-    debug_hexrows(13, VALUES, ByteView(vdp_state).first(8), vdp_table[VDP_STATUS_INDEX] & 15);
+    debug_hexrows(13, VALUES, ByteView(vdp_state).first(STATUS_SHOWN),
+                  vdp_table[VDP_STATUS_INDEX] & STATUS_NUMBER_MASK);
     show_command();
     if (type_id == TYPE_MSX2_PLUS) show_v9958();
 }
@@ -122,8 +144,8 @@ void show_vdp() {
 
 // A row for each block; the three common registers follow the last.
 void show_clock() {
-    const auto digit = [](int index) { return cmos_table[index] & 15; };
-    const auto field = [digit](int units) { return digit(units + 1) << 4 | digit(units); };
+    const auto digit = [](int index) { return cmos_table[index] & NIBBLE; };
+    const auto field = [digit](int units) { return digit(units + 1) << NIBBLE_BITS | digit(units); };
     debug_printf(3, HEADING, "RTC:  %02X/%02X %02X:%02X:%02X", field(CMOS_MONTH), field(CMOS_DAY),
                  field(CMOS_HOUR), field(CMOS_MINUTE), field(CMOS_SECOND));
     for (int index = 0; index < CMOS_REGISTERS; ++index) {
@@ -135,17 +157,20 @@ void show_clock() {
     debug_printf(4, VALUES + CMOS_BLOCK_SIZE + 1, "%02d", cmos_count);
 }
 
+// The periods, the volumes and the enable bits.
+constexpr int SCC_CONTROLS = SCC_ENABLE + 1 - SCC_PERIODS;
+
 void show_sound() {
     debug_printf(8, HEADING, "PSG:");
     debug_printf(9, HEADING, "1ST");
-    debug_hexrows(8, VALUES, psg_table, psg_index & 15);
+    debug_hexrows(8, VALUES, psg_table, psg_index & (PSG_REGISTERS - 1));
     debug_printf(11, HEADING, "2ND%c", debug_sign(!playcity_disabled));
-    debug_hexrows(11, VALUES, playcity_table[0], playcity_index[0] & 15);
+    debug_hexrows(11, VALUES, playcity_table[0], playcity_index[0] & (PSG_REGISTERS - 1));
 
     debug_printf(13, HEADING, "SCC%c", sccplus_ready ? '+' : '-');
-    debug_hexrows(13, VALUES, ByteView(sccplus_table).subspan(SCC_PERIODS, 16));
+    debug_hexrows(13, VALUES, ByteView(sccplus_table).subspan(SCC_PERIODS, SCC_CONTROLS));
     debug_printf(14, HEADING, "%02X--", sccplus_table[SCC_DEFORMATION]);
-    if (sccplus_debug) debug_printf(14, HEADING + 2, "%02X", sccplus_table[SCC_MODE]);
+    if (sccplus_debug) debug_printf(14, HEADING + BYTE_DIGITS, "%02X", sccplus_table[SCC_MODE]);
 }
 
 // ---- Video RAM
@@ -156,15 +181,18 @@ u8& dumped_video_byte(u16 address) {
 }
 
 constexpr int SHEET_SPRITE = 16, SHEET_COLUMNS = 8; // pixels a side, and sprites in a band
+constexpr int WHITE = 15;                           // the paper of an inverted sheet
 
 // Every sprite is shown as a big one, whatever their size is.
 void draw_sprite(Pixel* corner, int stride, int sprite, Pixel paper) {
-    const int pattern = vdp_map_sg1 + 8 * (vdp_byte(vdp_sprite_attributes(sprite) + SPRITE_PATTERN) & 0xFC);
+    const int pattern =
+        vdp_map_sg1 +
+        PATTERN_SIZE * (vdp_byte(vdp_sprite_attributes(sprite) + SPRITE_PATTERN) & BIG_SPRITE_NUMBER);
     for (int y = 0; y < SHEET_SPRITE; ++y) {
-        const Pixel ink = video_clut[vdp_sprite_colour(sprite, y) & 15];
+        const Pixel ink = video_clut[vdp_sprite_colour(sprite, y) & COLOUR_CODE];
         for (int half = 0; half < 2; ++half)
-            grafx_draw_bits(corner + y * stride + half * 8, vdp_byte(pattern + half * SHEET_SPRITE + y),
-                            paper, ink);
+            grafx_draw_bits(corner + y * stride + half * GRAFX_BYTE_W,
+                            vdp_byte(pattern + half * SHEET_SPRITE + y), paper, ink);
     }
 }
 
@@ -190,7 +218,7 @@ void debug_poke_video(u16 address, u8 value) {
 }
 
 int grafx_mask() {
-    return debug_mode ? VDP_RAM_MASK : 0xFFFF;
+    return debug_mode ? VDP_RAM_MASK : ADDRESS_MASK;
 }
 
 u8 grafx_peek(int address) {
@@ -205,7 +233,7 @@ void grafx_poke(int address, u8 value) {
 }
 
 int grafx_size(int count) {
-    return count * 8;
+    return count * GRAFX_BYTE_W;
 }
 
 int grafx_show(Pixel* pixels, int stride, int count, int address, int mode) {
@@ -215,7 +243,7 @@ int grafx_show(Pixel* pixels, int stride, int count, int address, int mode) {
 void grafx_info(Pixel* pixels, int stride, int mode) {
     Pixel* const below = grafx_draw_palette(pixels, stride, std::span(video_clut).first(VDP_PALETTE_COLOURS));
     Pixel* const sheet = below - SHEET_COLUMNS * SHEET_SPRITE;
-    const Pixel paper = video_clut[mode & GRAFX_MODE_INVERSE ? 15 : 0];
+    const Pixel paper = video_clut[mode & GRAFX_MODE_INVERSE ? WHITE : 0];
     for (int sprite = 0; sprite < VDP_SPRITES; ++sprite) {
         const int x = sprite % SHEET_COLUMNS * SHEET_SPRITE, y = sprite / SHEET_COLUMNS * SHEET_SPRITE;
         draw_sprite(sheet + y * stride + x, stride, sprite, paper);

@@ -23,7 +23,8 @@ inline constexpr bool MACHINE_HAS_SURROUND_SWITCH = false;
 // ---- Clock
 
 // T-states; they follow the frame rate.
-inline int TICKS_PER_FRAME = 71364, TICKS_PER_SECOND = 71364 * 50;
+inline constexpr int FRAME_TICKS_50_HZ = 71364; // 313 lines of 228
+inline int TICKS_PER_FRAME = FRAME_TICKS_50_HZ, TICKS_PER_SECOND = FRAME_TICKS_50_HZ * 50;
 
 // ---- Processor
 

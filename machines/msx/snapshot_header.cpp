@@ -42,6 +42,8 @@ enum Offset {
 };
 
 constexpr u8 MACHINE_GENERATION = 0x0F, MACHINE_DATE_ORDER = 0x40, MACHINE_50_HZ = 0x80;
+constexpr char EXTENDED_VERSION = '2';
+constexpr u16 BEAM_X_SCALE = 2; // the word keeps the beam's half-dot doubled
 
 constexpr SnapRegister REGISTERS[] = {
     {&z80_af, 0x20},  {&z80_bc, 0x22},  {&z80_hl, 0x24},       {&z80_de, 0x26}, {&z80_af2, 0x28},
@@ -97,7 +99,7 @@ void save_vdp(ByteSpan header) {
     header[VDP_FIRST_BYTE] = u8(vdp_which);
     header[VDP_FIRST_BYTE_VALID] = vdp_which != VDP_NOTHING_PENDING;
     mputii(header, VDP_ADDRESS, vdp_where);
-    mputii(header, BEAM_X, video_pos_x * 2);
+    mputii(header, BEAM_X, video_pos_x * BEAM_X_SCALE);
     mputii(header, BEAM_LINE, vdp_count_y);
     if (type_id == TYPE_MSX) return;
     mputii(header, BLIT_SX, vdp_blit_sx);
@@ -115,7 +117,7 @@ void load_vdp(ByteView header) {
         vdp_blit_nx = mgetii(header, BLIT_NX);
         vdp_blit_nz = mgetii(header, BLIT_NZ);
     }
-    vdp_restore(mgetii(header, BEAM_X) / 2, mgetii(header, BEAM_LINE));
+    vdp_restore(mgetii(header, BEAM_X) / BEAM_X_SCALE, mgetii(header, BEAM_LINE));
 }
 
 void save_banks(ByteSpan header) {
@@ -135,7 +137,7 @@ void load_banks(ByteView header) {
 SnapHeader snap_save_header() {
     SnapHeader header{};
     std::ranges::copy(SIGNATURE, header.begin());
-    if (snap_extended) header[VERSION] = '2';
+    if (snap_extended) header[VERSION] = EXTENDED_VERSION;
     header[MACHINE] = type_id | (bios_region() & REGION_DATE_ORDER ? MACHINE_DATE_ORDER : 0) |
                       (bios_is_50_hz() ? MACHINE_50_HZ : 0);
 
@@ -149,9 +151,9 @@ SnapHeader snap_save_header() {
 }
 
 std::optional<SnapKind> snap_identify(const SnapHeader& header) {
-    const SnapKind kind = {u8(header[MACHINE] & MACHINE_GENERATION), header[VERSION] == '2'};
+    const SnapKind kind = {u8(header[MACHINE] & MACHINE_GENERATION), header[VERSION] == EXTENDED_VERSION};
     std::string signature(SIGNATURE);
-    if (kind.extended) signature[VERSION] = '2';
+    if (kind.extended) signature[VERSION] = EXTENDED_VERSION;
     if (!as_text(header).starts_with(signature) || kind.generation >= TYPE_COUNT) return std::nullopt;
     return kind;
 }

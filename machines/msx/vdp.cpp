@@ -20,7 +20,6 @@ namespace {
 constexpr int REGISTER_MASK = 0x3F, BANK_MASK = 7, BANK_SHIFT = 14;
 constexpr u8 CONTROL_REGISTER = 0x80, CONTROL_WRITING = 0x40; // in the second byte of a pair
 constexpr u8 PORT_MIRROR = 0x04;
-constexpr int STATUS_NUMBER_MASK = 0x0F; // R#15 picks one of sixteen status registers
 
 // Where each table's register lands in the address, and the boundaries the tables keep.
 constexpr int NAME_SHIFT = 10, COLOUR_SHIFT = 6, COLOUR_HIGH_SHIFT = 14, PATTERN_SHIFT = 11;
@@ -29,11 +28,6 @@ constexpr int COLOUR_HIGH_MASK = 7, SPRITE_HIGH_MASK = 3;
 constexpr int ALIGN_1K = 0x1FC00, ALIGN_2K = 0x1F800, ALIGN_8K = 0x1E000, ALIGN_32K = 0x18000;
 constexpr int WITHIN_64 = 0x3F, WITHIN_2K = 0x7FF, WITHIN_8K = 0x1FFF;
 constexpr int BITMAP_LINE_BITS = 0x1F, BITMAP_LINE_SHIFT = 3, BITMAP_LINE_LOW = 7; // R#2 masks the high bits
-
-// A big sprite takes four patterns, so the two low bits of its number go unused.
-constexpr int SMALL_SPRITE_NUMBER = 0xFF, BIG_SPRITE_NUMBER = 0xFC;
-constexpr int SMALL_SPRITE_SIZE = 8, BIG_SPRITE_SIZE = 16;
-constexpr int SHORT_DISPLAY_LINES = 192, TALL_DISPLAY_LINES = 212;
 
 // Sprites a line can show in sprite mode 1 and in sprite mode 2.
 constexpr int SPRITES_PER_LINE_CLASSIC = 4, SPRITES_PER_LINE = 8;

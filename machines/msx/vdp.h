@@ -8,9 +8,11 @@
 
 inline constexpr int VDP_IRQ_FRAME = 1, VDP_IRQ_LINE = 2; // its bits of z80_irq
 
-inline std::array<u8, 64> vdp_table; // control registers
-inline std::array<u8, 16> vdp_state; // status registers
-inline int vdp_table_last = 0;       // the control register last written
+// The control registers, and the status registers.
+inline constexpr int VDP_CONTROL_REGISTERS = 64, VDP_STATUS_REGISTERS = 16;
+inline std::array<u8, VDP_CONTROL_REGISTERS> vdp_table;
+inline std::array<u8, VDP_STATUS_REGISTERS> vdp_state;
+inline int vdp_table_last = 0; // the control register last written
 
 inline constexpr int VDP_RAM_MASK = 128 * KB - 1, VDP_RAM_HALF = 64 * KB;
 inline std::array<u8, 128 * KB> vdp_ram;
@@ -77,8 +79,14 @@ inline int vdp_map_sg1 = 0;                  // sprite patterns
 
 inline constexpr int VDP_BITMAP_PAGE = 0x8000, VDP_NAME_PAGE = 0x400;
 
-inline int vdp_sprite1 = 0xFF, vdp_spritel = 8; // the mask of a sprite's pattern number, and its size
-inline int vdp_finalraster = 192;               // lines of the display
+// A big sprite takes four patterns, so the two low bits of its number go unused.
+inline constexpr int SMALL_SPRITE_NUMBER = 0xFF, BIG_SPRITE_NUMBER = 0xFC;
+inline constexpr int SMALL_SPRITE_SIZE = 8, BIG_SPRITE_SIZE = 16;
+inline constexpr int SHORT_DISPLAY_LINES = 192, TALL_DISPLAY_LINES = 212;
+
+// The mask of a sprite's pattern number, and its size.
+inline int vdp_sprite1 = SMALL_SPRITE_NUMBER, vdp_spritel = SMALL_SPRITE_SIZE;
+inline int vdp_finalraster = SHORT_DISPLAY_LINES; // lines of the display
 
 // Follows the per-line sprite limit and the alternation of pages.
 void vdp_reload();

@@ -55,9 +55,11 @@ inline constexpr u8 R2_ODD_PAGE = 0x20;
 inline constexpr u8 R8_NO_SPRITES = 0x02, R8_SOLID_ZERO = 0x20;
 inline constexpr u8 R9_ALTERNATE_PAGES = 0x04, R9_212_LINES = 0x80;
 inline constexpr u8 R14_UPPER_HALF = 0x04;
+inline constexpr int STATUS_NUMBER_MASK = 0x0F; // R#15 picks one of sixteen status registers
 inline constexpr u8 R17_NO_INCREMENT = 0x80;
 inline constexpr u8 R25_TWO_PAGES = 0x01, R25_MASK = 0x02, R25_YJK = 0x08, R25_YAE = 0x10;
-inline constexpr u8 R25_COMMANDS_ANYWHERE = 0x40;
+inline constexpr u8 R25_COMMANDS_ANYWHERE = 0x40, R25_BITS = 0x7F; // the seven that it has
+inline constexpr u8 R26_COLUMNS = 0x3F, R27_DOTS = 0x07;
 inline constexpr u8 R26_SECOND_PAGE = 0x20;
 inline constexpr u8 R45_MAJOR_Y = 0x01, R45_UNTIL_OTHER = 0x02, R45_LEFTWARDS = 0x04, R45_UPWARDS = 0x08;
 inline constexpr u8 R46_OPERATION = 0x07, R46_TRANSPARENT = 0x08, R46_COMMAND = 0xF0;

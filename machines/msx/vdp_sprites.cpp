@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int ENTRY_SIZE = 4;
-constexpr int PATTERN_SIZE = 8, SMALL_SIZE = 8; // bytes of a pattern; dots of a small sprite
-constexpr u8 COLOUR_CODE = 0x0F;
 constexpr int COLOUR_ROWS = 16;        // in sprite mode 2, each sprite's bytes of the colour table
 constexpr int RIGHT_HALF = 16;         // in a big pattern
 constexpr u8 END_1 = 208, END_2 = 216; // the Y that ends the list in each sprite mode
@@ -138,7 +136,7 @@ void video_sprites_calc() {
         const int name = vdp_byte(vdp_sprite_attributes(number) + SPRITE_PATTERN) & vdp_sprite1;
         const int address = vdp_map_sg1 + name * PATTERN_SIZE + row;
         u16 pattern = rbit8(vdp_byte(address));
-        if (vdp_spritel > SMALL_SIZE) pattern |= rbit8(vdp_byte(address + RIGHT_HALF)) << 8;
+        if (vdp_spritel > SMALL_SPRITE_SIZE) pattern |= rbit8(vdp_byte(address + RIGHT_HALF)) << 8;
         if (!pattern) continue;
 
         Fetched& sprite = vdp_spritetmp[vdp_spritetop2++];

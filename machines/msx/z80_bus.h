@@ -9,6 +9,7 @@ inline constexpr bool BUS_HAS_NMI = false;
 inline constexpr bool BUS_IDLES_IN_HALT = false;
 
 inline constexpr int MSX_FETCH = 5, MSX_MEMORY = 3, MSX_PORT = 4, MSX_ACKNOWLEDGE = 8; // T-states of a cycle
+inline constexpr int MSX_REPEAT_OUTPUT = 5; // the T-states that a repeated OUT adds
 
 inline void bus_reset() {}
 inline void bus_publish(const Slice&) {}
@@ -64,7 +65,7 @@ inline bool bus_is_sound_port(u16 port) {
 }
 
 inline void bus_repeat_output(Slice& slice) {
-    bus_idle<5>(slice, z80_bc);
+    bus_idle<MSX_REPEAT_OUTPUT>(slice, z80_bc);
 }
 
 inline void bus_acknowledge_cycle(Slice& slice) {
@@ -78,6 +79,7 @@ inline u8 bus_interrupt_vector(const Slice&) {
 // Three kinds of undocumented instruction cost more or less than their cycles add up to.
 template <Event EVENT>
 void bus_notice(Slice& slice, u16) {
+    constexpr int INC_DEC_SHORTER = 2, RETURN_LONGER = 3, ED_77_LONGER = 1; // T-states
     if constexpr (EVENT == Event::HALTED) {
         // No request can arrive before the next z80_sync, so the wait is passed in one go.
         if (z80_irq || slice.time_left() <= 0) return;
@@ -85,11 +87,11 @@ void bus_notice(Slice& slice, u16) {
         slice.clock += repeats * MSX_FETCH;
         slice.r += repeats;
     } else if constexpr (EVENT == Event::PREFIXED_INC_DEC) {
-        slice.clock -= 2;
+        slice.clock -= INC_DEC_SHORTER;
     } else if constexpr (EVENT == Event::PREFIXED_RETURN) {
-        slice.clock += 3;
+        slice.clock += RETURN_LONGER;
     } else if constexpr (EVENT == Event::ED_77_OR_7F) {
-        slice.clock += 1;
+        slice.clock += ED_77_LONGER;
     }
 }
 
