@@ -4,6 +4,7 @@
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
 #include "machines/c64/kernal.h"
+#include "machines/common/machine.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ using Header = std::array<u8, 32>;
 constexpr int BASIC_LINK = 2; // after the load address
 constexpr int CHIP_TYPE_BYTES = 2;
 constexpr int TYPE_MASK = 0x7F;
-constexpr int UNPROGRAMMED = 0xFF;
 
 // It loads at $0801, and its first line links to another.
 bool is_basic_program(const Header& header) {

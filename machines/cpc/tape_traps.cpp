@@ -11,10 +11,7 @@ constexpr u8 BITS_IN_A_BYTE = 8;
 constexpr int STACKED_BIT_COUNT = 3;               // B, behind the return address
 constexpr int PUSHED_BITS = 2, PUSHED_COUNTER = 3; // C and B, where a loader that pushes BC keeps them
 
-// A loader that shifts its byte in from the left starts it as 0x01: the mark falls out with the eighth bit.
-constexpr u8 FIRST_BIT_LEFT = 0x01;
-
-constexpr int LD_C_LENGTH = 2, RETURN_ADDRESS_SIZE = 2;
+constexpr int LD_C_LENGTH = 2;
 
 // RAM, even where the processor reads a ROM.
 u8& ram_at(int address) {

@@ -76,6 +76,7 @@ inline int vdp_map_sa1 = 0, vdp_map_sa2 = 0; // the sprite tables of sprite mode
 inline int vdp_map_sg1 = 0;                  // sprite patterns
 
 inline constexpr int VDP_BITMAP_PAGE = 0x8000, VDP_NAME_PAGE = 0x400;
+inline constexpr int VDP_ROW_BYTES = 128; // a line of a bitmap mode, in either half of vdp_ram
 
 inline int vdp_sprite1 = 0xFF, vdp_spritel = 8; // the mask of a sprite's pattern number, and its size
 inline int vdp_finalraster = 192;               // lines of the display
