@@ -73,6 +73,9 @@ constexpr u32 z80_tape_kinds(std::initializer_list<int> kinds) {
 // A loop that shifts its byte in from the left starts it as 0x01: the mark falls out with the eighth bit.
 inline constexpr u8 FIRST_BIT_LEFT = 0x01;
 
+// Where z80_tape_feed leaves the marker above the seven bits: FIRST_BIT_LEFT after seven shifts.
+inline constexpr u8 FED_MARKER = 0x80;
+
 // What a CALL leaves on the stack, for a trap that returns in the loader's place.
 inline constexpr int RETURN_ADDRESS_SIZE = 2;
 

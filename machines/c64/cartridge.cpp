@@ -12,7 +12,7 @@ using namespace std::string_view_literals;
 
 constexpr i8 TYPE_OCEAN = 5, TYPE_GAME_SYSTEM = 15, TYPE_DINAMIC = 17, TYPE_MAGIC_DESK = 19;
 
-constexpr u16 BANK_REGISTER = 0xDE00, EASYFLASH_CONTROL = 0xDE02, IO2_START = 0xDF00;
+constexpr u16 BANK_REGISTER = 0xDE00, EASYFLASH_CONTROL = 0xDE02;
 constexpr u8 MAGIC_DESK_HIDE = 0x80;
 constexpr int DINAMIC_BANKS = 16;
 
@@ -90,7 +90,7 @@ void cart_remove() {
 }
 
 void cart_recv(u16 address) {
-    if (cart_type == TYPE_DINAMIC && address < IO2_START) select_bank(address % DINAMIC_BANKS);
+    if (cart_type == TYPE_DINAMIC && address < MEM_IO2_START) select_bank(address % DINAMIC_BANKS);
 }
 
 void cart_send(u16 address, u8 value) {
@@ -99,7 +99,7 @@ void cart_send(u16 address, u8 value) {
         if (address == BANK_REGISTER) select_bank(value);
         break;
     case TYPE_GAME_SYSTEM:
-        if (address < IO2_START) select_bank(address);
+        if (address < MEM_IO2_START) select_bank(address);
         break;
     case TYPE_MAGIC_DESK:
         if (address != BANK_REGISTER) break;

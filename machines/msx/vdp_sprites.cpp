@@ -15,10 +15,9 @@ namespace {
 
 constexpr int ENTRY_SIZE = 4;
 constexpr int PATTERN_SIZE = 8, SMALL_SIZE = 8; // bytes of a pattern; dots of a small sprite
-constexpr u8 COLOUR_CODE = 0x0F;
-constexpr int COLOUR_ROWS = 16;        // in sprite mode 2, each sprite's bytes of the colour table
-constexpr int RIGHT_HALF = 16;         // in a big pattern
-constexpr u8 END_1 = 208, END_2 = 216; // the Y that ends the list in each sprite mode
+constexpr int COLOUR_ROWS = 16;                 // in sprite mode 2, each sprite's bytes of the colour table
+constexpr int RIGHT_HALF = 16;                  // in a big pattern
+constexpr u8 END_1 = 208, END_2 = 216;          // the Y that ends the list in each sprite mode
 constexpr u8 COLOUR_EARLY_CLOCK = 0x80, COLOUR_MERGES = 0x40;
 
 // The sprites found for the next line, front to back.
@@ -90,7 +89,7 @@ void paint_shapes(Pixel* display, std::span<const Shape> shapes, int opaque) {
     // In GRAPHIC 5 a sprite's colour is that of two pixels, two bits each.
     const bool graphic5 = (vdp_raster_mode & MODE_BITS) == MODE_GRAPHIC5;
     constexpr int GRAPHIC5_SHIFT = 2, GRAPHIC5_MASK = 3;
-    const int left_shift = graphic5 ? GRAPHIC5_SHIFT : 0, mask = graphic5 ? GRAPHIC5_MASK : COLOUR_CODE;
+    const int left_shift = graphic5 ? GRAPHIC5_SHIFT : 0, mask = graphic5 ? GRAPHIC5_MASK : VDP_COLOUR_CODE;
 
     for (const Shape& shape : shapes) {
         shape.for_each_entry([=](int index) {
@@ -161,7 +160,7 @@ void video_sprites_draw(Pixel* display, u8 line) {
     for (Fetched& sprite : std::span(vdp_spritetmp).first(vdp_spritetop2)) {
         // Sprite mode 1 reads these two as late as it can.
         if (mode_1) fetch_x_and_colour(sprite, 0);
-        const u8 entry = (sprite.colour & COLOUR_CODE) | (mode_1 || solid_zero ? TAKEN : 0);
+        const u8 entry = (sprite.colour & VDP_COLOUR_CODE) | (mode_1 || solid_zero ? TAKEN : 0);
         if (!entry) continue;
 
         const Shape shape = shapes[count++] = shape_of(sprite);
@@ -179,5 +178,6 @@ void video_sprites_draw(Pixel* display, u8 line) {
 
     if (collision != NO_COLLISION) report_collision(collision - MARGIN, line);
     if (display)
-        paint_shapes(display, std::span(shapes).first(count), solid_zero ? TAKEN | COLOUR_CODE : COLOUR_CODE);
+        paint_shapes(display, std::span(shapes).first(count),
+                     solid_zero ? TAKEN | VDP_COLOUR_CODE : VDP_COLOUR_CODE);
 }
