@@ -71,9 +71,8 @@ int z80_tape_feedkind(FasttapePatterns byte_loops, int offset) {
 }
 
 void z80_tape_feed(int level, int step, u8& bits, u8& counter) {
-    constexpr u8 MARKER = 0x80;
     const u8 byte = fasttape_feed(level, step);
-    bits = MARKER | byte >> 1;
+    bits = FED_MARKER | byte >> 1;
     counter = byte & 1 ? 0xFF : 0;
     tape_skipping = bits;
 }

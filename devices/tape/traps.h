@@ -70,6 +70,15 @@ constexpr u32 z80_tape_kinds(std::initializer_list<int> kinds) {
     return set;
 }
 
+// A loop that shifts its byte in from the left starts it as 0x01: the mark falls out with the eighth bit.
+inline constexpr u8 FIRST_BIT_LEFT = 0x01;
+
+// Where z80_tape_feed leaves the marker above the seven bits: FIRST_BIT_LEFT after seven shifts.
+inline constexpr u8 FED_MARKER = 0x80;
+
+// What a CALL leaves on the stack, for a trap that returns in the loader's place.
+inline constexpr int RETURN_ADDRESS_SIZE = 2;
+
 // Feeds a byte to a loop that shifts its bits in behind a marker bit (RL). `bits` gets the marker and the
 // first seven; `counter` gets 0xFF or 0, from which the loop's own comparison makes the eighth.
 void z80_tape_feed(int level, int step, u8& bits, u8& counter);

@@ -11,9 +11,6 @@
 constexpr int xtoy(int from, int to) {
     return int((i64(from) + to + (from < to)) >> 1);
 }
-constexpr u32 uxtoy(u32 from, u32 to) {
-    return (from + to + (from < to)) >> 1;
-}
 
 // The index of the highest set bit; there must be one.
 constexpr int log2u(u32 value) {

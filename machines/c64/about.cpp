@@ -4,26 +4,28 @@
 #include "framework/session/menu_lines.h"
 
 // A blue screen in its lighter border, with a prompt and the cursor, above a beige keyboard.
-constinit const Icon session_icon32xx16 =
-    icon_draw({{'b', 0x87E}, {'B', 0x43A}, {'#', 0xCB9}, {'=', 0x987}, {'o', 0x432}, {'f', 0xD94}},
-              {
-                  "  bbbbbbbbbbbb  ",
-                  "  bBBBBBBBBBBb  ",
-                  "  bBbbbbbBbBBb  ",
-                  "  bBBBBBBBBBBb  ",
-                  "  bBbbBBBBBBBb  ",
-                  "  bBbbBBBBBBBb  ",
-                  "  bBBBBBBBBBBb  ",
-                  "  bBBBBBBBBBBb  ",
-                  "  bbbbbbbbbbbb  ",
-                  "                ",
-                  " ############## ",
-                  "#ooooooooooo#ff#",
-                  "##ooooooooo##ff#",
-                  "####ooooo#######",
-                  "================",
-                  " ============== ",
-              });
+// clang-format off
+constinit const Icon session_icon32xx16 = icon_draw(
+    {{'b', 0x87E}, {'B', 0x43A}, {'#', 0xCB9}, {'=', 0x987}, {'o', 0x432}, {'f', 0xD94}},
+    {
+        "  bbbbbbbbbbbb  ",
+        "  bBBBBBBBBBBb  ",
+        "  bBbbbbbBbBBb  ",
+        "  bBBBBBBBBBBb  ",
+        "  bBbbBBBBBBBb  ",
+        "  bBbbBBBBBBBb  ",
+        "  bBBBBBBBBBBb  ",
+        "  bBBBBBBBBBBb  ",
+        "  bbbbbbbbbbbb  ",
+        "                ",
+        " ############## ",
+        "#ooooooooooo#ff#",
+        "##ooooooooo##ff#",
+        "####ooooo#######",
+        "================",
+        " ============== ",
+    });
+// clang-format on
 
 std::string session_helptext() {
     return session_join({HELP_LINES_FIRST,

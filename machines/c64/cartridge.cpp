@@ -4,6 +4,7 @@
 #include "framework/archive/puff_file.h"
 #include "framework/helpers/byte_reader.h"
 #include "machines/c64/kernal.h"
+#include "machines/common/machine.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using namespace std::string_view_literals;
 
 constexpr i8 TYPE_OCEAN = 5, TYPE_GAME_SYSTEM = 15, TYPE_DINAMIC = 17, TYPE_MAGIC_DESK = 19;
 
-constexpr u16 BANK_REGISTER = 0xDE00, EASYFLASH_CONTROL = 0xDE02, IO2_START = 0xDF00;
+constexpr u16 BANK_REGISTER = 0xDE00, EASYFLASH_CONTROL = 0xDE02;
 constexpr u8 MAGIC_DESK_HIDE = 0x80;
 constexpr int DINAMIC_BANKS = 16;
 
@@ -25,7 +26,6 @@ using Header = std::array<u8, 32>;
 constexpr int BASIC_LINK = 2; // after the load address
 constexpr int CHIP_TYPE_BYTES = 2;
 constexpr int TYPE_MASK = 0x7F;
-constexpr int UNPROGRAMMED = 0xFF;
 
 // It loads at $0801, and its first line links to another.
 bool is_basic_program(const Header& header) {
@@ -90,7 +90,7 @@ void cart_remove() {
 }
 
 void cart_recv(u16 address) {
-    if (cart_type == TYPE_DINAMIC && address < IO2_START) select_bank(address % DINAMIC_BANKS);
+    if (cart_type == TYPE_DINAMIC && address < MEM_IO2_START) select_bank(address % DINAMIC_BANKS);
 }
 
 void cart_send(u16 address, u8 value) {
@@ -99,7 +99,7 @@ void cart_send(u16 address, u8 value) {
         if (address == BANK_REGISTER) select_bank(value);
         break;
     case TYPE_GAME_SYSTEM:
-        if (address < IO2_START) select_bank(address);
+        if (address < MEM_IO2_START) select_bank(address);
         break;
     case TYPE_MAGIC_DESK:
         if (address != BANK_REGISTER) break;

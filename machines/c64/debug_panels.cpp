@@ -12,6 +12,7 @@
 #include "machines/c64/cycles.h"
 #include "machines/c64/sid.h"
 #include "machines/c64/vicii_sequencer.h"
+#include "machines/common/machine.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int HEADING = DEBUG_INFO_COLUMN, VALUES = DEBUG_VALUE_COLUMN;
 constexpr int FLAGS_COLUMN = 42, RIGHT_COLUMN = 55, LAST_ROW = 14;
 
 // The processor's 64 KB, and each byte drawn as its eight pixels.
-constexpr int ADDRESS_MASK = 0xFFFF, GRAFX_BYTE_W = 8;
+constexpr int GRAFX_BYTE_W = 8;
 
 // ---- Both pages
 

@@ -19,6 +19,5 @@ inline constexpr u16 KERNAL_CHRIN = 0xFFCF; // returns the next character of the
 
 // Whether the standard map shows this opcode at an address of the KERNAL.
 inline bool kernal_shows(u16 address, u8 opcode) {
-    constexpr u16 KERNAL_START = 0xE000;
-    return mmu_mcr == MMU_MCR_STANDARD && mem_rom[MEM_ROM_KERNAL + address - KERNAL_START] == opcode;
+    return mmu_mcr == MMU_MCR_STANDARD && mem_rom[MEM_ROM_KERNAL + address - MEM_KERNAL_START] == opcode;
 }

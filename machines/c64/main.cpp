@@ -1,6 +1,5 @@
 // tolvin, the Commodore 64.
 #include "cpu/m65xx/m6510.h"
-#include "framework/session/session.h"
 #include "machines/c64/c1541.h"
 #include "machines/c64/sid.h"
 #include "machines/common/program.h"
@@ -25,10 +24,5 @@ void complete_machine() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    session_prae(argv[0]);
-    all_setup();
-    all_reset();
-    if (program_arguments(argc, argv)) return 1;
-    complete_machine();
-    return program_run();
+    return program_main(argc, argv, complete_machine);
 }

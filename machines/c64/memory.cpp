@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr u16 ROML_START = 0x8000, BASIC_START = 0xA000, KERNAL_START = 0xE000;
+constexpr u16 ROML_START = 0x8000, BASIC_START = 0xA000;
 constexpr int ROM_SIZE = 8 * KB, I_O_SIZE = 4 * KB;
 constexpr int RESET_VECTOR = 0x1FFC; // in the ROM at $E000
 
@@ -60,7 +60,7 @@ void map_roms(u8 lines) {
     }
     map_rom(ROML_START, roml);
     map_rom(BASIC_START, basic);
-    map_rom(KERNAL_START, kernal);
+    map_rom(MEM_KERNAL_START, kernal);
 }
 
 void map_i_o(u8 lines) {

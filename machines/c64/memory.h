@@ -17,6 +17,9 @@ inline constexpr u16 MEM_I_O_START = 0xD000;
 inline constexpr int MEM_I_O_VICII = 0x000, MEM_I_O_SID = 0x400, MEM_I_O_COLOURS = 0x800, MEM_I_O_CIA = 0xC00;
 inline std::array<u8, 4 * KB> mem_i_o;
 
+// The expansion port's two pages at the top of that, and the KERNAL's place in the processor's map.
+inline constexpr u16 MEM_IO1_START = 0xDE00, MEM_IO2_START = 0xDF00, MEM_KERNAL_START = 0xE000;
+
 // ---- The processor port
 
 inline constexpr u8 MMU_PORT_LORAM = 0x01, MMU_PORT_HIRAM = 0x02, MMU_PORT_CHAREN = 0x04;

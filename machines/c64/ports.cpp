@@ -11,7 +11,7 @@
 namespace {
 
 constexpr u16 SID_START = 0xD400, COLOURS_START = 0xD800, CIA_START = 0xDC00;
-constexpr u16 IO1_START = 0xDE00, IO2_START = 0xDF00, I_O_END = 0xE000;
+constexpr u16 I_O_END = 0xE000;
 constexpr u16 REU_TRIGGER = 0xFF00;
 constexpr u8 SILENT_MIRROR = 0xFF;
 
@@ -45,7 +45,7 @@ u8 read_expansion_port(u16 address) {
         cart_recv(address);
         return floating_bus();
     }
-    if (address >= IO2_START && reu_fitted()) return reu_recv(address % int(reu_table.size()));
+    if (address >= MEM_IO2_START && reu_fitted()) return reu_recv(address % int(reu_table.size()));
     const int chip = extra_sid_at(address);
     return chip ? read_sid(chip, address) : floating_bus();
 }
@@ -72,7 +72,7 @@ u8 m6510_recv(u16 address) {
                                                                           : SILENT_MIRROR;
     }
     if (address < CIA_START) return mem_i_o[address - MEM_I_O_START];
-    if (address < IO1_START) return cia_recv(address >> 8 & 1, address % CIA_REGISTERS);
+    if (address < MEM_IO1_START) return cia_recv(address >> 8 & 1, address % CIA_REGISTERS);
     return read_expansion_port(address);
 }
 
@@ -89,7 +89,7 @@ void m6510_send(u16 address, u8 value) {
         write_sid(extra_sid_at(address), address, value);
     } else if (address < CIA_START) {
         mem_i_o[address - MEM_I_O_START] = value & VICII_COLOUR_MASK;
-    } else if (address < IO1_START) {
+    } else if (address < MEM_IO1_START) {
         cia_send(address >> 8 & 1, address % CIA_REGISTERS, value);
     } else {
         write_expansion_port(address, value);

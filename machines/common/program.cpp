@@ -37,14 +37,15 @@ int open_argument(const char* path) {
     return any_load(path, true);
 }
 
-} // namespace
-
+// Applies the command line, opening its files with autorun, and then loads the model's firmware.
+// Returns 0, or 1 after printing what went wrong.
 int program_arguments(int argc, char* argv[]) {
     if (session_arguments(argc, argv, {MACHINE_OPTIONS, DEVICE_OPTIONS}, open_argument)) return 1;
     bios_follow_model();
     return bios_missing ? printferror(FIRMWARE_ERROR) : 0;
 }
 
+// Opens the window, runs the machine until the user quits and shuts down. Returns the exit code.
 int program_run() {
     if (session_start(session_menudata(), kbd_map_xlt)) return 1;
 
@@ -62,6 +63,17 @@ int program_run() {
     printer_close();
     session_byebye();
     return session_post();
+}
+
+} // namespace
+
+int program_main(int argc, char* argv[], void (*complete_machine)()) {
+    session_prae(argv[0]);
+    all_setup();
+    all_reset();
+    if (program_arguments(argc, argv)) return 1;
+    complete_machine();
+    return program_run();
 }
 
 void program_tape_speedup(bool loading) {

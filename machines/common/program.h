@@ -25,14 +25,12 @@ void choose_model(int digit) {
     model_chosen = true;
 }
 
-// Applies the command line, opening its files with autorun, and then loads the model's firmware.
-// Returns 0, or 1 after printing what went wrong.
-int program_arguments(int argc, char* argv[]);
+// ---- The program from start to end
 
-// ---- Main loop
-
-// Opens the window, runs the machine until the user quits and shuts down. Returns the exit code.
-int program_run();
+// What each machine's main does: sets the machine up and resets it, applies the command line, calls
+// `complete_machine` for what has to wait for the command line and the firmware, and then runs the
+// machine until the user quits. Returns the exit code.
+int program_main(int argc, char* argv[], void (*complete_machine)());
 
 // Runs the machine unpaced and silent while `loading` and the user and the tape allow it.
 void program_tape_speedup(bool loading);

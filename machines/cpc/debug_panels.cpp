@@ -4,6 +4,7 @@
 #include "framework/debugger/grafx.h"
 #include "framework/debugger/hardware_panel.h"
 #include "framework/framework.h"
+#include "machines/common/machine.h"
 #include "machines/cpc/crtc.h"
 #include "machines/cpc/gate_array.h"
 #include "machines/cpc/memory.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int HEADING = DEBUG_INFO_COLUMN, VALUES = DEBUG_VALUE_COLUMN;
 constexpr int SPRITE_POSITION_DIGITS = 0xFFF; // three hexadecimal digits, negative ones too
-constexpr int ADDRESS_MASK = 0xFFFF;
 
 // ---- The general page
 

@@ -81,7 +81,6 @@ u8 model_of(ByteView image) {
 
 // A small cartridge ignores the address lines that it has no use for, and so repeats.
 void install_cartridge(Bytes image) {
-    constexpr u8 UNPROGRAMMED = 0xFF;
     image.resize(std::bit_ceil(std::max<std::size_t>(image.size(), BANK_SIZE)), UNPROGRAMMED);
     for (std::size_t offset = 0; offset < CARTRIDGE_SIZE; offset += image.size())
         std::ranges::copy(image, mem_rom.begin() + offset);

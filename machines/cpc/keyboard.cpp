@@ -13,8 +13,7 @@ namespace {
 // The host's key for each position of the keyboard's own rows, from bit 0 on. They go by their places
 // rather than their signs: the keypad has f0 to f9, Insert is COPY and Delete is CLR.
 // clang-format off
-constexpr int KEYS_PER_ROW = 8;
-constexpr u8 MATRIX[KBD_ROW_JOYSTICK][KEYS_PER_ROW] = {
+constexpr u8 MATRIX[KBD_ROW_JOYSTICK][KBD_KEYS_PER_ROW] = {
     {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_9,
      SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_KP_PERIOD},
     {SDL_SCANCODE_LEFT, SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8,
@@ -47,7 +46,7 @@ constexpr KeyBinding OTHER_KEYS[] = {
 constexpr auto KEYS = [] {
     std::array<KeyBinding, sizeof MATRIX + std::size(OTHER_KEYS)> keys{};
     for (std::size_t code = 0; code < sizeof MATRIX; ++code)
-        keys[code] = {MATRIX[code / KEYS_PER_ROW][code % KEYS_PER_ROW], u8(code)};
+        keys[code] = {MATRIX[code / KBD_KEYS_PER_ROW][code % KBD_KEYS_PER_ROW], u8(code)};
     std::ranges::copy(OTHER_KEYS, keys.begin() + sizeof MATRIX);
     return keys;
 }();

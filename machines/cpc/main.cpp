@@ -1,5 +1,4 @@
 // ambrel, the Amstrad CPC.
-#include "framework/session/session.h"
 #include "machines/common/program.h"
 #include "machines/cpc/crtc.h"
 #include "machines/cpc/firmware.h"
@@ -17,10 +16,5 @@ void complete_machine() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    session_prae(argv[0]);
-    all_setup();
-    all_reset();
-    if (program_arguments(argc, argv)) return 1;
-    complete_machine();
-    return program_run();
+    return program_main(argc, argv, complete_machine);
 }

@@ -11,10 +11,7 @@ constexpr u8 BITS_IN_A_BYTE = 8;
 constexpr int STACKED_BIT_COUNT = 3;               // B, behind the return address
 constexpr int PUSHED_BITS = 2, PUSHED_COUNTER = 3; // C and B, where a loader that pushes BC keeps them
 
-// A loader that shifts its byte in from the left starts it as 0x01: the mark falls out with the eighth bit.
-constexpr u8 FIRST_BIT_LEFT = 0x01;
-
-constexpr int LD_C_LENGTH = 2, RETURN_ADDRESS_SIZE = 2;
+constexpr int LD_C_LENGTH = 2;
 
 // RAM, even where the processor reads a ROM.
 u8& ram_at(int address) {
@@ -58,7 +55,6 @@ bool at_first_bit(const LoaderFeed& feed) {
 
 // Leaves seven bits in the loader's register, and a count that its own comparison takes for the eighth.
 void feed_byte(const TapeLoader& loader, int byte_loop, int level) {
-    constexpr u8 MARKER = 0x80;
     const LoaderFeed& feed = loader.feed;
     const bool pushed = byte_loop == BYTE_LOOP_PUSHING;
     u8& bits = pushed ? ram_at(z80_sp + PUSHED_BITS) : feed.bits.value();
@@ -67,11 +63,11 @@ void feed_byte(const TapeLoader& loader, int byte_loop, int level) {
     counter &= feed.long_count;
 
     if (feed.style == FeedStyle::COUNTED) {
-        bits &= ~MARKER;
+        bits &= ~FED_MARKER;
         tape_skipping = z80_e() = 1;
         if (byte_loop == BYTE_LOOP_FIRMWARE) z80_tape_fastload_ccitt(bits);
     } else if (feed.style == FeedStyle::COUNTED_STACKED) {
-        tape_skipping = bits &= ~MARKER;
+        tape_skipping = bits &= ~FED_MARKER;
         ram_at(z80_sp + STACKED_BIT_COUNT) = 1;
     } else if (feed.style == FeedStyle::CARRY_IS_MARK) {
         // Return past the LD C,1 that would wipe out the bits.

@@ -4,6 +4,7 @@
 #include "framework/session/menu_lines.h"
 
 // A dark case with pale keys and blue cursor keys, and a red cartridge standing in its slot.
+// clang-format off
 constinit const Icon session_icon32xx16 = icon_draw(
     {{'#', 0x334}, {'=', 0x667}, {'o', 0xDDD}, {'B', 0x49F}, {'R', 0xD22}, {'Y', 0xFD4}, {'G', 0x3E4}},
     {
@@ -24,6 +25,7 @@ constinit const Icon session_icon32xx16 = icon_draw(
         " ############## ",
         "                ",
     });
+// clang-format on
 
 std::string session_helptext() {
     return session_join({HELP_LINES_FIRST,

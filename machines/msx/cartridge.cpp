@@ -11,6 +11,7 @@
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/file.h"
 #include "framework/helpers/write_back.h"
+#include "machines/common/machine.h"
 #include "machines/msx/cartridge_list.h"
 #include "machines/msx/memory.h"
 
@@ -27,7 +28,6 @@ constexpr std::size_t SMALLEST_IMAGE = 64 * KB, LARGEST_PLAIN_FILE = 48 * KB;
 constexpr int HEADER_INIT = 2, HEADER_STATEMENT = 4, HEADER_DEVICE = 6, HEADER_TEXT = 8;
 constexpr int ROUTINES_START = 0x4004, ROUTINES_END = 0xC000; // past the header, below page 3
 constexpr u8 BASIC_TEXT_START = 0x80, BASIC_TEXT_END = 0xC0;  // high bytes of page 2
-constexpr int UNPROGRAMMED = 0xFF;                            // what ROM and SRAM hold when empty
 
 struct Image {
     Bytes bytes;

@@ -8,6 +8,7 @@
 #include "framework/framework.h"
 #include "framework/helpers/digits.h"
 #include "framework/video/video_frame.h"
+#include "machines/common/machine.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/cmos.h"
 #include "machines/msx/optional_roms.h"
@@ -24,7 +25,7 @@ constexpr int HEADING = DEBUG_INFO_COLUMN, VALUES = DEBUG_VALUE_COLUMN;
 constexpr int THREE_DIGITS = 0xFFF; // what a field of three hexadecimal digits can show
 
 // The processor's 64 KB, and each byte drawn as its eight pixels.
-constexpr int ADDRESS_MASK = 0xFFFF, GRAFX_BYTE_W = 8;
+constexpr int GRAFX_BYTE_W = 8;
 
 // One digit for five bits.
 constexpr int BIG_DIGIT_MASK = 31;
@@ -189,7 +190,7 @@ void draw_sprite(Pixel* corner, int stride, int sprite, Pixel paper) {
         vdp_map_sg1 +
         PATTERN_SIZE * (vdp_byte(vdp_sprite_attributes(sprite) + SPRITE_PATTERN) & BIG_SPRITE_NUMBER);
     for (int y = 0; y < SHEET_SPRITE; ++y) {
-        const Pixel ink = video_clut[vdp_sprite_colour(sprite, y) & COLOUR_CODE];
+        const Pixel ink = video_clut[vdp_sprite_colour(sprite, y) & VDP_COLOUR_CODE];
         for (int half = 0; half < 2; ++half)
             grafx_draw_bits(corner + y * stride + half * GRAFX_BYTE_W,
                             vdp_byte(pattern + half * SHEET_SPRITE + y), paper, ink);

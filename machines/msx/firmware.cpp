@@ -40,7 +40,7 @@ int check(const LoadedFile& file) {
 void lay_out(ByteView image) {
     ByteReader blocks(image);
     const ByteSpan store(mem_rom);
-    mem_rom.fill(0xFF);
+    mem_rom.fill(UNPROGRAMMED);
     blocks.read(store.first(MAIN_SIZE));
 
     const std::size_t further = blocks.remaining();

@@ -1,5 +1,4 @@
 // dravik, the MSX.
-#include "framework/session/session.h"
 #include "machines/common/program.h"
 #include "machines/msx/memory.h"
 
@@ -14,10 +13,5 @@ void complete_machine() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    session_prae(argv[0]);
-    all_setup();
-    all_reset();
-    if (program_arguments(argc, argv)) return 1;
-    complete_machine();
-    return program_run();
+    return program_main(argc, argv, complete_machine);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "machines/common/firmware.h"
+#include "machines/common/machine.h"
 #include "machines/msx/opll.h"
 
 namespace {
@@ -19,10 +20,10 @@ constexpr u8 RET = 0xC9;
 void ioctl_setup() {
     opll_setup();
 
-    kanji_rom.fill(0xFF);
+    kanji_rom.fill(UNPROGRAMMED);
     if (rom_load("msxjis2.rom", kanji_rom) == RomFile::MISSING) rom_load("msxjis1.rom", kanji_rom);
 
-    disc_rom.fill(0xFF);
+    disc_rom.fill(UNPROGRAMMED);
     rom_load("msxdisk.rom", ByteSpan(disc_rom).first(16 * KB));
 
     if (rom_load("msxmusic.rom", opll_rom) != RomFile::MISSING) return;

@@ -28,7 +28,7 @@ void fill_ram() {
 } // namespace
 
 void all_setup() {
-    mem_rom.fill(0xFF);
+    mem_rom.fill(UNPROGRAMMED);
     video_table_reset();
     boost_setup();
     ioctl_setup();

@@ -98,7 +98,7 @@ void feed_kansas_byte(int level, int cost) {
 // ---- Bytes of two pulses a bit, which the games' own loaders shift into L behind a marker
 
 bool at_first_bit(const TapeLoader& loader) {
-    return loader.byte_loop != NO_BYTE_LOOP && L.value() == 1 &&
+    return loader.byte_loop != NO_BYTE_LOOP && L.value() == FIRST_BIT_LEFT &&
            z80_tape_feedkind(z80_tape_fastfeed) == loader.byte_loop;
 }
 

@@ -78,6 +78,7 @@ inline int vdp_map_sa1 = 0, vdp_map_sa2 = 0; // the sprite tables of sprite mode
 inline int vdp_map_sg1 = 0;                  // sprite patterns
 
 inline constexpr int VDP_BITMAP_PAGE = 0x8000, VDP_NAME_PAGE = 0x400;
+inline constexpr int VDP_ROW_BYTES = 128; // a line of a bitmap mode, in either half of vdp_ram
 
 // A big sprite takes four patterns, so the two low bits of its number go unused.
 inline constexpr int SMALL_SPRITE_NUMBER = 0xFF, BIG_SPRITE_NUMBER = 0xFC;

@@ -38,7 +38,7 @@ constexpr Levels vdp_palette7 = {
 constexpr u8 PALETTE_PENDING = 0x80, PALETTE_RED_BLUE = 0x77, PALETTE_GREEN = 0x07;
 constexpr u8 PALETTE_RED = 0x70, PALETTE_BLUE = 0x07;
 constexpr int PALETTE_ENTRY = 2, GREEN_BYTE = 1; // red and blue, then green
-constexpr int COLOUR_CODE = 0x0F, GRAPHIC5_CODE = 0x03;
+constexpr int GRAPHIC5_CODE = 0x03;
 
 std::array<Pixel, VDP_PALETTE_COLOURS> video_xlat; // video_table under the palette variant
 
@@ -93,7 +93,7 @@ Pixel vdp_border_update() {
     const int mode = vdp_raster_mode & MODE_BITS;
     if (mode == MODE_GRAPHIC7) return video_clut[CLUT_GRAPHIC7 + vdp_table[VDP_COLOURS]];
 
-    const int border = vdp_table[VDP_COLOURS] & COLOUR_CODE;
+    const int border = vdp_table[VDP_COLOURS] & VDP_COLOUR_CODE;
     if (vdp_table[VDP_MODE8] & R8_SOLID_ZERO) {
         video_clut[0] = palette_zero;
         return video_clut[mode == MODE_GRAPHIC5 ? border & GRAPHIC5_CODE : border];
@@ -116,7 +116,7 @@ void vdp_palette_reset() {
 }
 
 void vdp_palette_send(u8 value) {
-    const int colour = vdp_table[VDP_PALETTE_INDEX] & COLOUR_CODE;
+    const int colour = vdp_table[VDP_PALETTE_INDEX] & VDP_COLOUR_CODE;
     u8& red_blue = vdp_palette[PALETTE_ENTRY * colour];
     if (!(red_blue & PALETTE_PENDING)) {
         replaced_red_blue = red_blue;
@@ -126,11 +126,11 @@ void vdp_palette_send(u8 value) {
     red_blue &= PALETTE_RED_BLUE;
     vdp_palette[PALETTE_ENTRY * colour + GREEN_BYTE] = value & PALETTE_GREEN;
     show_palette_colour(colour);
-    vdp_table[VDP_PALETTE_INDEX] = (colour + 1) & COLOUR_CODE;
+    vdp_table[VDP_PALETTE_INDEX] = (colour + 1) & VDP_COLOUR_CODE;
 }
 
 void vdp_palette_select(u8 previous) {
-    u8& abandoned = vdp_palette[PALETTE_ENTRY * (previous & COLOUR_CODE)];
+    u8& abandoned = vdp_palette[PALETTE_ENTRY * (previous & VDP_COLOUR_CODE)];
     if (abandoned & PALETTE_PENDING) abandoned = replaced_red_blue;
-    vdp_palette[PALETTE_ENTRY * (vdp_table[VDP_PALETTE_INDEX] & COLOUR_CODE)] &= ~PALETTE_PENDING;
+    vdp_palette[PALETTE_ENTRY * (vdp_table[VDP_PALETTE_INDEX] & VDP_COLOUR_CODE)] &= ~PALETTE_PENDING;
 }

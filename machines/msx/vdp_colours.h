@@ -7,6 +7,7 @@
 #include "framework/helpers/types.h"
 
 inline constexpr int VDP_PALETTE_COLOURS = 16;
+inline constexpr int VDP_COLOUR_CODE = 0x0F; // picks one of them out of a register's or a table's byte
 
 // Two bytes a colour: 0RRR0BBB and 00000GGG. Bit 7 of the first is set while the second is awaited.
 inline std::array<u8, 2 * VDP_PALETTE_COLOURS> vdp_palette;

@@ -17,7 +17,6 @@ constexpr Cost TRANSFER_COST = {16, 0};
 constexpr int LINE_COST = 224, LINE_MINOR_COST = 64;
 
 constexpr int Y_REGISTER_MASK = 0x3FF, LINE_MAJOR_MASK = 0x3FF, LINE_MINOR_MASK = 0x1FF;
-constexpr int ROW_BYTES = 128;
 
 enum Operation { OPERATION_COPY, OPERATION_AND, OPERATION_OR, OPERATION_XOR }; // the others are NOT
 
@@ -81,7 +80,7 @@ void next_y(VdpRegister number) {
 // ---- Dots and bytes
 
 u8& vdp_blit_offs(int x, int y) {
-    return vdp_ram[y * ROW_BYTES + (x >> layout.x_shift) + (x & layout.upper_half ? VDP_RAM_HALF : 0)];
+    return vdp_ram[y * VDP_ROW_BYTES + (x >> layout.x_shift) + (x & layout.upper_half ? VDP_RAM_HALF : 0)];
 }
 
 // The leftmost dot has the highest bits.

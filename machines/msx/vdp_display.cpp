@@ -21,7 +21,6 @@ constexpr int NIBBLES = 16, NIBBLE_TOP = 8;
 constexpr int PATTERN_BYTES = 8, CHARACTER_ROW = 7, CHARACTER_ROWS_SHIFT = 3; // eight lines of a character
 constexpr int THIRD_SHIFT = 6, CHARACTERS_PER_THIRD = 256;                    // GRAPHIC 2's 64 lines
 constexpr int TEXT1_COLUMNS = 40, TEXT2_COLUMNS = 80;
-constexpr int ROW_BYTES = 128;
 constexpr u8 MULTICOLOUR_PATTERN = 0xF0; // the left block takes the ink, the right the paper
 
 constexpr Cell cell_of(u8 pattern, u8 colours) {
@@ -182,7 +181,7 @@ struct Text2 {
 
 // A line takes 128 bytes of vdp_ram, and in the interleaved modes as many again in its upper half.
 int bitmap_line(int page, int line, bool flipped) {
-    return ((page & vdp_map_k32) ^ (flipped ? VDP_BITMAP_PAGE : 0)) + (line & vdp_bit_bmp) * ROW_BYTES;
+    return ((page & vdp_map_k32) ^ (flipped ? VDP_BITMAP_PAGE : 0)) + (line & vdp_bit_bmp) * VDP_ROW_BYTES;
 }
 
 struct LinearBitmap {

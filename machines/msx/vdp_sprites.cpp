@@ -88,7 +88,7 @@ void paint_shapes(Pixel* display, std::span<const Shape> shapes, int opaque) {
     // In GRAPHIC 5 a sprite's colour is that of two pixels, two bits each.
     const bool graphic5 = (vdp_raster_mode & MODE_BITS) == MODE_GRAPHIC5;
     constexpr int GRAPHIC5_SHIFT = 2, GRAPHIC5_MASK = 3;
-    const int left_shift = graphic5 ? GRAPHIC5_SHIFT : 0, mask = graphic5 ? GRAPHIC5_MASK : COLOUR_CODE;
+    const int left_shift = graphic5 ? GRAPHIC5_SHIFT : 0, mask = graphic5 ? GRAPHIC5_MASK : VDP_COLOUR_CODE;
 
     for (const Shape& shape : shapes) {
         shape.for_each_entry([=](int index) {
@@ -159,7 +159,7 @@ void video_sprites_draw(Pixel* display, u8 line) {
     for (Fetched& sprite : std::span(vdp_spritetmp).first(vdp_spritetop2)) {
         // Sprite mode 1 reads these two as late as it can.
         if (mode_1) fetch_x_and_colour(sprite, 0);
-        const u8 entry = (sprite.colour & COLOUR_CODE) | (mode_1 || solid_zero ? TAKEN : 0);
+        const u8 entry = (sprite.colour & VDP_COLOUR_CODE) | (mode_1 || solid_zero ? TAKEN : 0);
         if (!entry) continue;
 
         const Shape shape = shapes[count++] = shape_of(sprite);
@@ -177,5 +177,6 @@ void video_sprites_draw(Pixel* display, u8 line) {
 
     if (collision != NO_COLLISION) report_collision(collision - MARGIN, line);
     if (display)
-        paint_shapes(display, std::span(shapes).first(count), solid_zero ? TAKEN | COLOUR_CODE : COLOUR_CODE);
+        paint_shapes(display, std::span(shapes).first(count),
+                     solid_zero ? TAKEN | VDP_COLOUR_CODE : VDP_COLOUR_CODE);
 }

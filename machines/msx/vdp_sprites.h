@@ -16,8 +16,7 @@ inline int vdp_legalsprites = 0; // sprites on a line: VDP_SPRITES stays, less g
 
 inline constexpr int SPRITE_Y = 0, SPRITE_X = 1, SPRITE_PATTERN = 2, SPRITE_COLOUR = 3;
 
-inline constexpr int PATTERN_SIZE = 8;  // bytes
-inline constexpr u8 COLOUR_CODE = 0x0F; // in a colour byte
+inline constexpr int PATTERN_SIZE = 8; // bytes
 
 int vdp_sprite_attributes(int sprite); // its address
 

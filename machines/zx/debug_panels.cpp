@@ -4,6 +4,7 @@
 #include "framework/debugger/grafx.h"
 #include "framework/debugger/hardware_panel.h"
 #include "framework/framework.h"
+#include "machines/common/machine.h"
 #include "machines/zx/palette.h"
 #include "machines/zx/raster.h"
 
@@ -67,7 +68,6 @@ u8 debug_pook(bool, u16 address) {
 // ---- The graphics view
 
 // The whole of the processor's 64 KB, and each byte drawn as its eight pixels.
-constexpr int ADDRESS_MASK = 0xFFFF;
 constexpr int GRAFX_BYTE_W = 8;
 
 int grafx_mask() {

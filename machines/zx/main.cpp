@@ -1,5 +1,4 @@
 // quarne, the ZX Spectrum.
-#include "framework/session/session.h"
 #include "machines/common/program.h"
 #include "machines/zx/trdos.h"
 #include "machines/zx/ula.h"
@@ -18,10 +17,5 @@ void complete_machine() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    session_prae(argv[0]);
-    all_setup();
-    all_reset();
-    if (program_arguments(argc, argv)) return 1;
-    complete_machine();
-    return program_run();
+    return program_main(argc, argv, complete_machine);
 }

@@ -32,11 +32,10 @@ int waiting_level(int kind) {
     return kind == LOADER_SELF_MODIFYING ? level.of(z80_peek(u16(z80_pc + 1))) : level.value();
 }
 
-// A loader that shifts its byte in from the left starts it as 0x01, and one that shifts it from the
-// right as 0x80: the mark falls out when the eighth bit comes in.
-constexpr u8 FIRST_BIT_LEFT = 0x01, FIRST_BIT_RIGHT = 0x80;
+// A loader that shifts its byte in from the right starts it as 0x80, the mirror of FIRST_BIT_LEFT.
+constexpr u8 FIRST_BIT_RIGHT = 0x80;
 
-constexpr int LD_B_LENGTH = 2, RETURN_ADDRESS_SIZE = 2;
+constexpr int LD_B_LENGTH = 2;
 
 // The loader is timing the first bit of a byte.
 bool at_first_bit(const LoaderFeed& feed) {
