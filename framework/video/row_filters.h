@@ -42,6 +42,28 @@ void row_mean(Pixel* __restrict target, const Pixel* a, const Pixel* b) {
     }
 }
 
+// Blends a row of equal pairs sideways in place: each pixel with the one to its left and, unless FINE,
+// the result again with the one two to its left, the first pixel standing for those before it. On pairs
+// that comes to two means a pair, where the row's own pixels would take four.
+template <bool FINE>
+void row_blend_pairs_sideways(Pixel* row) {
+    Pixel left = row[0];      // the pair before
+    Pixel left_mean = row[0]; // the mean that it took with the one before it
+    for (int x = 0; x < VIDEO_VIEW_W; x += 2) {
+        const Pixel pair = row[x];
+        const Pixel mean = pair == left ? pair : video_mean(left, pair);
+        if constexpr (FINE) {
+            row[x] = mean;
+            row[x + 1] = pair;
+        } else {
+            row[x] = mean == left_mean ? mean : video_mean(left_mean, mean);
+            row[x + 1] = mean;
+        }
+        left = pair;
+        left_mean = mean;
+    }
+}
+
 // Passes the even and the odd pixels through a table each. `target` may be `source`.
 inline void row_mask(Pixel* target, const Pixel* source, const ChannelTable& even, const ChannelTable& odd) {
     Pixel block[ROW_BLOCK]{};

@@ -175,8 +175,14 @@ void video_drawscanline() {
     }
     if (video_pageblend) blend_with(video_blend[scanline], line, !video_fineblend);
     if (video_filterz & VIDEO_FILTER_BLEND_X) {
-        blend_sideways(line, 1);
-        if (!video_finemicro) blend_sideways(line, 2);
+        if (!row_is_paired(line)) {
+            blend_sideways(line, 1);
+            if (!video_finemicro) blend_sideways(line, 2);
+        } else if (video_finemicro) {
+            row_blend_pairs_sideways<true>(line);
+        } else {
+            row_blend_pairs_sideways<false>(line);
+        }
     }
 
     if (scanline == 0) return;
