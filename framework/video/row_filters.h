@@ -26,6 +26,27 @@ inline bool row_is_paired(const Pixel* row) {
     return difference == 0;
 }
 
+// The mean of two pixels, which needs no lookup when they are equal.
+inline Pixel pixel_mean(Pixel a, Pixel b) {
+    return a == b ? a : video_mean(a, b);
+}
+
+// Blends `line` with `history` in place, each run of STEP pixels as its first one. `history` then holds
+// the blend if ACCUMULATES, and otherwise the line as it came.
+template <int STEP, bool ACCUMULATES>
+void row_blend_history(Pixel* __restrict history, Pixel* __restrict line) {
+    for (int x = 0; x < VIDEO_VIEW_W; x += ROW_BLOCK) {
+        if (row_blocks_equal(history + x, line + x)) continue; // equal pixels blend into themselves
+        for (int i = x; i < x + ROW_BLOCK; i += STEP) {
+            const Pixel mean = pixel_mean(history[i], line[i]);
+            for (int j = i; j < i + STEP; ++j) {
+                history[j] = ACCUMULATES ? mean : line[j];
+                line[j] = mean;
+            }
+        }
+    }
+}
+
 // The mean of two rows, which `target` must not overlap. Each run of STEP pixels takes its first one's.
 template <int STEP = 1>
 void row_mean(Pixel* __restrict target, const Pixel* a, const Pixel* b) {

@@ -37,21 +37,16 @@ Pixel* view_part(int y) {
 
 // ---- Blending
 
-// Pairs halve the work. The hint only says where to look for them: a sprite or a change of mode can
-// put single pixels on any scanline.
-void mean_of_scanlines(Pixel* target, const Pixel* a, const Pixel* b) {
-    if (!MACHINE_HAS_HIGH_RESOLUTION || (video_hi_x_res == 0 && row_is_paired(a) && row_is_paired(b)))
-        row_mean<2>(target, a, b);
+// Blends the line with a row of history, which then holds the blend if it ACCUMULATES. Pairs halve the
+// work. The hint only says where to look for them: a sprite or a change of mode can put single pixels on
+// any scanline.
+template <bool ACCUMULATES>
+void blend_with(Row& history, Pixel* line) {
+    if (!MACHINE_HAS_HIGH_RESOLUTION ||
+        (video_hi_x_res == 0 && row_is_paired(history.data()) && row_is_paired(line)))
+        row_blend_history<2, ACCUMULATES>(history.data(), line);
     else
-        row_mean(target, a, b);
-}
-
-// The history then holds the blend if it `accumulates`, and otherwise the line as it came.
-void blend_with(Row& history, Pixel* line, bool accumulates) {
-    alignas(CACHE_LINE) Row blend;
-    mean_of_scanlines(blend.data(), history.data(), line);
-    row_copy(history.data(), accumulates ? blend.data() : line);
-    row_copy(line, blend.data());
+        row_blend_history<1, ACCUMULATES>(history.data(), line);
 }
 
 // Blends each pixel with the one `distance` to its left; the first pixel stands for those before it.
@@ -171,9 +166,14 @@ void video_drawscanline() {
         if (scanline == 0)
             row_copy(video_lastline.data(), line);
         else
-            blend_with(video_lastline, line, false);
+            blend_with<false>(video_lastline, line);
     }
-    if (video_pageblend) blend_with(video_blend[scanline], line, !video_fineblend);
+    if (video_pageblend) {
+        if (video_fineblend)
+            blend_with<false>(video_blend[scanline], line);
+        else
+            blend_with<true>(video_blend[scanline], line);
+    }
     if (video_filterz & VIDEO_FILTER_BLEND_X) {
         if (!row_is_paired(line)) {
             blend_sideways(line, 1);
