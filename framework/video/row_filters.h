@@ -85,6 +85,37 @@ void row_blend_pairs_sideways(Pixel* row) {
     }
 }
 
+// Makes `between` the mean of the rows above and below it, as averaged scanlines need. With MASK_LINE
+// the even and the odd pixels of `line` pass through a table each. With MASK_MEAN the mean, of the line
+// as it came, passes through its own two tables; without, it is the mean of the line as masked.
+template <bool MASK_LINE, bool MASK_MEAN>
+void row_average(Pixel* __restrict between, const Pixel* __restrict upper, Pixel* __restrict line,
+                 const ChannelTable& line_even, const ChannelTable& line_odd, const ChannelTable& mean_even,
+                 const ChannelTable& mean_odd) {
+    const auto finish = [&](int x, const ChannelTable& line_table, const ChannelTable& mean_table) {
+        Pixel pixel = line[x];
+        if constexpr (MASK_LINE) {
+            line[x] = video_apply(line_table, pixel);
+            if constexpr (!MASK_MEAN) pixel = line[x];
+        }
+        const Pixel mean = pixel_mean(upper[x], pixel);
+        between[x] = MASK_MEAN ? video_apply(mean_table, mean) : mean;
+    };
+    Pixel came[ROW_BLOCK]{}; // the line's block before, as it came
+    for (int x = 0; x < VIDEO_VIEW_W; x += ROW_BLOCK) {
+        if (x && row_blocks_equal(upper + x, upper + x - ROW_BLOCK) && row_blocks_equal(line + x, came)) {
+            row_copy<ROW_BLOCK>(between + x, between + x - ROW_BLOCK);
+            if constexpr (MASK_LINE) row_copy<ROW_BLOCK>(line + x, line + x - ROW_BLOCK);
+            continue;
+        }
+        row_copy<ROW_BLOCK>(came, line + x);
+        for (int i = x; i < x + ROW_BLOCK; i += 2) {
+            finish(i, line_even, mean_even);
+            finish(i + 1, line_odd, mean_odd);
+        }
+    }
+}
+
 // Passes the even and the odd pixels through a table each. `target` may be `source`.
 inline void row_mask(Pixel* target, const Pixel* source, const ChannelTable& even, const ChannelTable& odd) {
     Pixel block[ROW_BLOCK]{};

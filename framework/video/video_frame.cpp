@@ -92,13 +92,20 @@ void finish_doubled(Pixel* upper) {
 // The row above `line` becomes the mean of its two neighbours, and `line` takes its own mask at once.
 void finish_averaged(Pixel* line) {
     Pixel* const between = line - VIDEO_FRAME_W;
-    const u8 masks = video_filterz & FILTER_MASKS;
-    if (masks == VIDEO_FILTER_MASK_X) mask_columns(line);
-    row_mean(between, between - VIDEO_FRAME_W, line);
-    if (masks == VIDEO_FILTER_MASK_Y) halve(between, between);
-    if (masks == FILTER_MASKS) {
-        halve_and_mask_columns(between, between);
-        mask_columns(line);
+    const Pixel* const upper = between - VIDEO_FRAME_W;
+    switch (video_filterz & FILTER_MASKS) {
+    case 0:
+        row_average<false, false>(between, upper, line, video_dot1, video_dot2, video_dot0, video_dot0);
+        break;
+    case VIDEO_FILTER_MASK_Y:
+        row_average<false, true>(between, upper, line, video_dot1, video_dot2, video_dot0, video_dot0);
+        break;
+    case VIDEO_FILTER_MASK_X:
+        row_average<true, false>(between, upper, line, video_dot1, video_dot2, video_dot0, video_dot0);
+        break;
+    default:
+        row_average<true, true>(between, upper, line, video_dot1, video_dot2, video_dot3, video_dot4);
+        break;
     }
 }
 
