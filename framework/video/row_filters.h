@@ -26,11 +26,6 @@ inline bool row_is_paired(const Pixel* row) {
     return difference == 0;
 }
 
-// The mean of two pixels, which needs no lookup when they are equal.
-inline Pixel pixel_mean(Pixel a, Pixel b) {
-    return a == b ? a : video_mean(a, b);
-}
-
 // Blends `line` with `history` in place, each run of STEP pixels as its first one. `history` then holds
 // the blend if ACCUMULATES, and otherwise the line as it came.
 template <int STEP, bool ACCUMULATES>
@@ -38,7 +33,7 @@ void row_blend_history(Pixel* __restrict history, Pixel* __restrict line) {
     for (int x = 0; x < VIDEO_VIEW_W; x += ROW_BLOCK) {
         if (row_blocks_equal(history + x, line + x)) continue; // equal pixels blend into themselves
         for (int i = x; i < x + ROW_BLOCK; i += STEP) {
-            const Pixel mean = pixel_mean(history[i], line[i]);
+            const Pixel mean = video_mean(history[i], line[i]);
             for (int j = i; j < i + STEP; ++j) {
                 history[j] = ACCUMULATES ? mean : line[j];
                 line[j] = mean;
@@ -72,12 +67,12 @@ void row_blend_pairs_sideways(Pixel* row) {
     Pixel left_mean = row[0]; // the mean that it took with the one before it
     for (int x = 0; x < VIDEO_VIEW_W; x += 2) {
         const Pixel pair = row[x];
-        const Pixel mean = pair == left ? pair : video_mean(left, pair);
+        const Pixel mean = video_mean(left, pair);
         if constexpr (FINE) {
             row[x] = mean;
             row[x + 1] = pair;
         } else {
-            row[x] = mean == left_mean ? mean : video_mean(left_mean, mean);
+            row[x] = video_mean(left_mean, mean);
             row[x + 1] = mean;
         }
         left = pair;
@@ -98,7 +93,7 @@ void row_average(Pixel* __restrict between, const Pixel* __restrict upper, Pixel
             line[x] = video_apply(line_table, pixel);
             if constexpr (!MASK_MEAN) pixel = line[x];
         }
-        const Pixel mean = pixel_mean(upper[x], pixel);
+        const Pixel mean = video_mean(upper[x], pixel);
         between[x] = MASK_MEAN ? video_apply(mean_table, mean) : mean;
     };
     Pixel came[ROW_BLOCK]{}; // the line's block before, as it came
