@@ -1,5 +1,7 @@
-// The two passes of which all scanline filters are made, each over one row of the view.
-// They go by blocks of pixels, since most blocks of a picture merely repeat the one before.
+// The passes of which all scanline filters are made, each over one row of the view: means of two rows or
+// of neighbours, and tables for the columns. Most go by blocks of pixels, since most blocks of a picture
+// merely repeat the one before, or the one above. Within a block they look up every mean: testing each
+// pixel for a repeat costs more in mispredicted branches than the lookups it saves.
 #pragma once
 
 #include <cstring>
@@ -42,9 +44,8 @@ void row_blend_history(Pixel* __restrict history, Pixel* __restrict line) {
     }
 }
 
-// The mean of two rows, which `target` must not overlap. Each run of STEP pixels takes its first one's.
-template <int STEP = 1>
-void row_mean(Pixel* __restrict target, const Pixel* a, const Pixel* b) {
+// The mean of two rows, which `target` must not overlap.
+inline void row_mean(Pixel* __restrict target, const Pixel* a, const Pixel* b) {
     for (int x = 0; x < VIDEO_VIEW_W; x += ROW_BLOCK) {
         const int before = x - ROW_BLOCK;
         if (row_blocks_equal(a + x, b + x)) {
@@ -52,8 +53,7 @@ void row_mean(Pixel* __restrict target, const Pixel* a, const Pixel* b) {
         } else if (x && row_blocks_equal(a + x, a + before) && row_blocks_equal(b + x, b + before)) {
             row_copy<ROW_BLOCK>(target + x, target + before);
         } else {
-            for (int i = 0; i < ROW_BLOCK; i += STEP)
-                target[x + i] = target[x + i + STEP - 1] = video_mean(a[x + i], b[x + i]);
+            for (int i = x; i < x + ROW_BLOCK; ++i) target[i] = video_mean(a[i], b[i]);
         }
     }
 }
