@@ -37,21 +37,16 @@ Pixel* view_part(int y) {
 
 // ---- Blending
 
-// Pairs halve the work. The hint only says where to look for them: a sprite or a change of mode can
-// put single pixels on any scanline.
-void mean_of_scanlines(Pixel* target, const Pixel* a, const Pixel* b) {
-    if (!MACHINE_HAS_HIGH_RESOLUTION || (video_hi_x_res == 0 && row_is_paired(a) && row_is_paired(b)))
-        row_mean<2>(target, a, b);
+// Blends the line with a row of history, which then holds the blend if it ACCUMULATES. Pairs halve the
+// work. The hint only says where to look for them: a sprite or a change of mode can put single pixels on
+// any scanline.
+template <bool ACCUMULATES>
+void blend_with(Row& history, Pixel* line) {
+    if (!MACHINE_HAS_HIGH_RESOLUTION ||
+        (video_hi_x_res == 0 && row_is_paired(history.data()) && row_is_paired(line)))
+        row_blend_history<2, ACCUMULATES>(history.data(), line);
     else
-        row_mean(target, a, b);
-}
-
-// The history then holds the blend if it `accumulates`, and otherwise the line as it came.
-void blend_with(Row& history, Pixel* line, bool accumulates) {
-    alignas(CACHE_LINE) Row blend;
-    mean_of_scanlines(blend.data(), history.data(), line);
-    row_copy(history.data(), accumulates ? blend.data() : line);
-    row_copy(line, blend.data());
+        row_blend_history<1, ACCUMULATES>(history.data(), line);
 }
 
 // Blends each pixel with the one `distance` to its left; the first pixel stands for those before it.
@@ -97,13 +92,20 @@ void finish_doubled(Pixel* upper) {
 // The row above `line` becomes the mean of its two neighbours, and `line` takes its own mask at once.
 void finish_averaged(Pixel* line) {
     Pixel* const between = line - VIDEO_FRAME_W;
-    const u8 masks = video_filterz & FILTER_MASKS;
-    if (masks == VIDEO_FILTER_MASK_X) mask_columns(line);
-    row_mean(between, between - VIDEO_FRAME_W, line);
-    if (masks == VIDEO_FILTER_MASK_Y) halve(between, between);
-    if (masks == FILTER_MASKS) {
-        halve_and_mask_columns(between, between);
-        mask_columns(line);
+    const Pixel* const upper = between - VIDEO_FRAME_W;
+    switch (video_filterz & FILTER_MASKS) {
+    case 0:
+        row_average<false, false>(between, upper, line, video_dot1, video_dot2, video_dot0, video_dot0);
+        break;
+    case VIDEO_FILTER_MASK_Y:
+        row_average<false, true>(between, upper, line, video_dot1, video_dot2, video_dot0, video_dot0);
+        break;
+    case VIDEO_FILTER_MASK_X:
+        row_average<true, false>(between, upper, line, video_dot1, video_dot2, video_dot0, video_dot0);
+        break;
+    default:
+        row_average<true, true>(between, upper, line, video_dot1, video_dot2, video_dot3, video_dot4);
+        break;
     }
 }
 
@@ -171,12 +173,23 @@ void video_drawscanline() {
         if (scanline == 0)
             row_copy(video_lastline.data(), line);
         else
-            blend_with(video_lastline, line, false);
+            blend_with<false>(video_lastline, line);
     }
-    if (video_pageblend) blend_with(video_blend[scanline], line, !video_fineblend);
+    if (video_pageblend) {
+        if (video_fineblend)
+            blend_with<false>(video_blend[scanline], line);
+        else
+            blend_with<true>(video_blend[scanline], line);
+    }
     if (video_filterz & VIDEO_FILTER_BLEND_X) {
-        blend_sideways(line, 1);
-        if (!video_finemicro) blend_sideways(line, 2);
+        if (!row_is_paired(line)) {
+            blend_sideways(line, 1);
+            if (!video_finemicro) blend_sideways(line, 2);
+        } else if (video_finemicro) {
+            row_blend_pairs_sideways<true>(line);
+        } else {
+            row_blend_pairs_sideways<false>(line);
+        }
     }
 
     if (scanline == 0) return;
