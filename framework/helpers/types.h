@@ -22,3 +22,4 @@ using ByteSpan = std::span<u8>;
 using Pixel = u32; // 0x00RRGGBB
 
 inline constexpr int KB = 1024;
+inline constexpr int BYTE_BITS = 8;
