@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "framework/helpers/decimal.h"
 #include "framework/helpers/types.h"
 
 inline constexpr u8 M65XX_N = 0x80, M65XX_V = 0x40, M65XX_B = 0x10, M65XX_D = 0x08, M65XX_I = 0x04,
@@ -26,35 +27,30 @@ constexpr std::array<u8, M65XX_CARRIES_MASK + 1> m65xx_carry_table(bool subtract
 inline constexpr std::array<u8, M65XX_CARRIES_MASK + 1> m65xx_p_adc = m65xx_carry_table(false);
 inline constexpr std::array<u8, M65XX_CARRIES_MASK + 1> m65xx_p_sbc = m65xx_carry_table(true);
 
-// The largest decimal digit, and one in the high digit, which a carry or a borrow moves between the two;
-// then what brings a digit past 9 back into decimal, in the low digit and in the high one.
-inline constexpr int M65XX_LARGEST_DIGIT = 9, M65XX_HIGH_UNIT = 0x10;
-inline constexpr int M65XX_LOW_DIGIT_CORRECTION = 0x06, M65XX_HIGH_DIGIT_CORRECTION = 0x60;
-
 // The decimal sum. The NMOS chip takes Z from the binary sum, and N and V before it adjusts the high digit.
 // N is bit 7 of `n_byte`; Z is set when `z_byte` is zero.
 constexpr u8 m65xx_d_adc(u8 operand, u8& n_byte, u8& z_byte, u8& status, u8 a) {
     constexpr int HIGH_DIGIT_PAST_9 = 0xA0;
     const int carry = status & M65XX_C;
-    int low = (a & 0x0F) + (operand & 0x0F) + carry;
-    if (low > M65XX_LARGEST_DIGIT) low = M65XX_HIGH_UNIT | ((low + M65XX_LOW_DIGIT_CORRECTION) & 0x0F);
-    const int sum = (a & 0xF0) + (operand & 0xF0) + low;
+    int low = (a & DECIMAL_UNITS) + (operand & DECIMAL_UNITS) + carry;
+    if (low > DECIMAL_LARGEST_DIGIT) low = DECIMAL_TEN | ((low + DECIMAL_UNITS_CORRECTION) & DECIMAL_UNITS);
+    const int sum = (a & DECIMAL_TENS) + (operand & DECIMAL_TENS) + low;
     const bool carries = sum >= HIGH_DIGIT_PAST_9;
     z_byte = a + operand + carry;
     n_byte = sum;
     status &= ~(M65XX_V | M65XX_C);
     status |= (m65xx_p_adc[a ^ operand ^ sum] & M65XX_V) | (carries ? M65XX_C : 0);
-    return carries ? sum + M65XX_HIGH_DIGIT_CORRECTION : sum;
+    return carries ? sum + DECIMAL_TENS_CORRECTION : sum;
 }
 
 // The decimal difference. All the flags are those of the binary one.
 constexpr u8 m65xx_d_sbc(u8 operand, int borrow, u8 a) {
-    int low = (a & 0x0F) - (operand & 0x0F) - borrow;
-    int high = (a & 0xF0) - (operand & 0xF0);
+    int low = (a & DECIMAL_UNITS) - (operand & DECIMAL_UNITS) - borrow;
+    int high = (a & DECIMAL_TENS) - (operand & DECIMAL_TENS);
     if (low < 0) {
-        low -= M65XX_LOW_DIGIT_CORRECTION;
-        high -= M65XX_HIGH_UNIT;
+        low -= DECIMAL_UNITS_CORRECTION;
+        high -= DECIMAL_TEN;
     }
-    if (high < 0) high -= M65XX_HIGH_DIGIT_CORRECTION;
-    return high + (low & 0x0F);
+    if (high < 0) high -= DECIMAL_TENS_CORRECTION;
+    return high + (low & DECIMAL_UNITS);
 }

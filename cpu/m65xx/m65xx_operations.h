@@ -204,9 +204,9 @@ private:
             set_flag(M65XX_C, masked & TOP_BIT);
             return;
         }
-        if ((masked & NIBBLE) + (masked & 0x01) > ARR_LOW_LIMIT)
-            a = (a & 0xF0) | ((a + M65XX_LOW_DIGIT_CORRECTION) & NIBBLE);
-        set_flag(M65XX_C, (masked & 0xF0) + (masked & M65XX_HIGH_UNIT) > ARR_HIGH_LIMIT);
-        if (carry()) a += M65XX_HIGH_DIGIT_CORRECTION;
+        if ((masked & DECIMAL_UNITS) + (masked & 0x01) > ARR_LOW_LIMIT)
+            a = (a & DECIMAL_TENS) | ((a + DECIMAL_UNITS_CORRECTION) & DECIMAL_UNITS);
+        set_flag(M65XX_C, (masked & DECIMAL_TENS) + (masked & DECIMAL_TEN) > ARR_HIGH_LIMIT);
+        if (carry()) a += DECIMAL_TENS_CORRECTION;
     }
 };

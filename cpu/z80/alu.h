@@ -6,6 +6,7 @@
 
 #include "cpu/z80/opcodes.h"
 #include "cpu/z80/z80.h"
+#include "framework/helpers/decimal.h"
 
 inline constexpr u8 FLAGS_XY = Z80_FLAG_X | Z80_FLAG_Y;
 inline constexpr u8 FLAGS_SXY = Z80_FLAG_S | FLAGS_XY;
@@ -176,14 +177,12 @@ inline void alu_test_bit(int bit, u8 value, u8 internal) {
 }
 
 inline void alu_decimal_adjust() {
-    // The largest numbers of two decimal digits and of one, and what brings a digit past 9 back into decimal.
-    constexpr int LARGEST_DECIMAL = 0x99, LARGEST_DIGIT = 9;
-    constexpr int LOW_DIGIT_CORRECTION = 0x06, HIGH_DIGIT_CORRECTION = 0x60;
     const u8 before = z80_a();
-    const bool overflows = before > LARGEST_DECIMAL || carry();
+    const bool overflows = before > DECIMAL_LARGEST || carry();
     const int correction =
-        ((before & 0x0F) > LARGEST_DIGIT || z80_f() & Z80_FLAG_H ? LOW_DIGIT_CORRECTION : 0) +
-        (overflows ? HIGH_DIGIT_CORRECTION : 0);
+        ((before & DECIMAL_UNITS) > DECIMAL_LARGEST_DIGIT || z80_f() & Z80_FLAG_H ? DECIMAL_UNITS_CORRECTION
+                                                                                  : 0) +
+        (overflows ? DECIMAL_TENS_CORRECTION : 0);
     const u8 subtracted = z80_f() & Z80_FLAG_N;
     z80_a() += subtracted ? -correction : correction;
     set_flags(z80_flags_xor[z80_a()] | ((before ^ z80_a()) & Z80_FLAG_H) | subtracted | overflows);

@@ -16,8 +16,8 @@ bool tape_block_ends(int length) {
 }
 
 int tape_bit_count(i64 bytes, int last_bits) {
-    const int unused = last_bits > 0 && last_bits < TAPE_BYTE_BITS ? TAPE_BYTE_BITS - last_bits : 0;
-    return int(std::clamp<i64>(TAPE_BYTE_BITS * bytes - unused, 0, std::numeric_limits<int>::max()));
+    const int unused = last_bits > 0 && last_bits < BYTE_BITS ? BYTE_BITS - last_bits : 0;
+    return int(std::clamp<i64>(BYTE_BITS * bytes - unused, 0, std::numeric_limits<int>::max()));
 }
 
 void tape_head_add(int count, int length) {

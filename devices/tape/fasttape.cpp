@@ -51,14 +51,14 @@ int fasttape_sub8(int level, int step, u8& counter, int decrement) {
 }
 
 bool fasttape_feedable() {
-    return !leader_left() && tape_datas > TAPE_BYTE_BITS && tape_time;
+    return !leader_left() && tape_datas > BYTE_BITS && tape_time;
 }
 
 // The symbol in play comes to stand for the eighth bit, and the player finishes it as usual.
 u8 fasttape_feed(int level, int step) {
     int bits = tape_byte;
-    tape_datas -= TAPE_BYTE_BITS - 1;
-    if (tape_time == TAPE_BYTE_BITS) {
+    tape_datas -= BYTE_BITS - 1;
+    if (tape_time == BYTE_BITS) {
         tape_time = 1;
     } else {
         // The loader asks during the second pulse of its first bit. If a first pulse is playing,
@@ -75,7 +75,7 @@ u8 fasttape_feed(int level, int step) {
 void fasttape_gotonext() {
     tape_loops = 0;
     if (leader_left()) return;
-    if (tape_datas > TAPE_BYTE_BITS) stream_shorten(tape_datas, TAPE_BYTE_BITS / tape_bits);
+    if (tape_datas > BYTE_BITS) stream_shorten(tape_datas, BYTE_BITS / tape_bits);
     if (tape_kansas > 1) stream_shorten(tape_kansas, 1);
-    if (tape_waves > TAPE_BYTE_BITS) stream_shorten(tape_waves, TAPE_BYTE_BITS);
+    if (tape_waves > BYTE_BITS) stream_shorten(tape_waves, BYTE_BITS);
 }

@@ -106,7 +106,7 @@ void tone_step() {
 void data_symbols_read() {
     const int symbols = std::exchange(tape_datacodes, 0);
     tape_tzx19(symbols, tape_dataitems);
-    tape_bits = symbols <= 2 ? 1 : symbols <= 4 ? 2 : symbols <= 16 ? 4 : TAPE_BYTE_BITS;
+    tape_bits = symbols <= 2 ? 1 : symbols <= 4 ? 2 : symbols <= 16 ? 4 : BYTE_BITS;
     tape_mask = (1 << tape_bits) - 1;
     tape_feedable = symbols <= 2 && symbol_is_plain(tape_codeitem[0]) && symbol_is_plain(tape_codeitem[1]);
 }
@@ -116,7 +116,7 @@ void data_step() {
     if (tape_datacodes) data_symbols_read();
     if (!tape_time) {
         if (!byte_fetch()) return;
-        tape_time = TAPE_BYTE_BITS;
+        tape_time = BYTE_BITS;
     }
     if (tape_item ? symbol_continue() : symbol_begin(byte_bits(tape_time - tape_bits, tape_mask))) return;
     tape_time -= tape_bits;
@@ -145,7 +145,7 @@ void kansas_step() {
 void wave_step() {
     if (!tape_time) {
         if (!byte_fetch()) return;
-        tape_time = TAPE_BYTE_BITS;
+        tape_time = BYTE_BITS;
     }
     tape_level_set(byte_bits(--tape_time, 1));
     tape_n += tape_mask;

@@ -39,7 +39,6 @@ inline int tape_tails = 0;  // T-states of pause left
 // tape_byte not yet finished. Kansas City: the part of the byte in play.
 inline int tape_time = 0;
 inline int tape_byte = 0;
-inline constexpr int TAPE_BYTE_BITS = 8;
 
 inline constexpr int TAPE_KANSAS_START = 10;
 inline constexpr int TAPE_KANSAS_FIRST_BIT = 9;

@@ -29,7 +29,7 @@ int little_endian(int count) {
     for (int i = 0; i < count; ++i) {
         const int byte = tape_getc();
         if (byte < 0) return -1;
-        value |= u32(byte) << (8 * i);
+        value |= u32(byte) << (BYTE_BITS * i);
     }
     return int(value);
 }

@@ -91,7 +91,7 @@ void tape_tzx10(int length) {
     tape_tzxsync2 = NORMAL_SYNC_2;
     tape_tzxbit0 = NORMAL_BIT_0;
     tape_tzxbit1 = NORMAL_BIT_1;
-    tape_tzx11(length, TAPE_BYTE_BITS);
+    tape_tzx11(length, BYTE_BITS);
 }
 
 void normal_data() {

@@ -7,7 +7,7 @@
 // All of `bytes`, four at most, as one number.
 constexpr u32 get_little_endian(ByteView bytes) {
     u32 value = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) value |= u32(bytes[i]) << (8 * i);
+    for (std::size_t i = 0; i < bytes.size(); ++i) value |= u32(bytes[i]) << (BYTE_BITS * i);
     return value;
 }
 

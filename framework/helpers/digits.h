@@ -7,8 +7,8 @@
 
 #include "framework/helpers/types.h"
 
-// Half a byte: the bits it takes and the mask that keeps it; a byte is two hexadecimal digits.
-inline constexpr int NIBBLE_BITS = 4, NIBBLE = 0x0F, BYTE_DIGITS = 2;
+// A byte is two hexadecimal digits, a nibble each.
+inline constexpr int BYTE_DIGITS = 2;
 
 inline constexpr std::string_view hexa1 = "0123456789ABCDEF";
 

@@ -22,3 +22,7 @@ using ByteSpan = std::span<u8>;
 using Pixel = u32; // 0x00RRGGBB
 
 inline constexpr int KB = 1024;
+inline constexpr int BYTE_BITS = 8;
+
+// Half a byte: the bits it takes and the mask that keeps it.
+inline constexpr int NIBBLE_BITS = 4, NIBBLE = 0x0F;

@@ -16,7 +16,6 @@ constexpr u32 STAGE_1 = 0x5A827999, STAGE_2 = 0x6ED9EBA1, STAGE_3 = 0x8F1BBCDC, 
 constexpr std::size_t WORD_SIZE = 4;
 constexpr int A_ROTATION = 5, B_ROTATION = 30;
 constexpr u8 PADDING_MARK = 0x80; // the set bit right after the message
-constexpr u64 BYTE_BITS = 8;
 constexpr Sha1Digest INITIAL_STATE{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 
 // A round's logical function plus its constant; both change every twenty rounds.

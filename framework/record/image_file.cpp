@@ -81,7 +81,7 @@ Bytes image_to_bmp(const Image& image) {
     fields.le32(image.width);
     fields.le32(image.height);
     fields.le16(PLANES);
-    fields.le16(8 * PIXEL_SIZE);
+    fields.le16(BYTE_BITS * PIXEL_SIZE);
     fields.le32(UNCOMPRESSED);
     fields.le32(pixels_size);
 

@@ -40,7 +40,7 @@ std::array<u8, HEADER_SIZE> wave_header() {
     fields.le32(AUDIO_PLAYBACK);
     fields.le32(AUDIO_PLAYBACK * CHANNELS * sample_size);
     fields.le16(CHANNELS * sample_size);
-    fields.le16(8 * sample_size);
+    fields.le16(BYTE_BITS * sample_size);
     fields.write(as_bytes("data"));
     fields.le32(session_wavesize);
     return header;

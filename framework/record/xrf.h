@@ -6,7 +6,7 @@
 
 // Room enough for the stream of any `count` bytes.
 constexpr std::size_t xrf_bound(std::size_t count) {
-    return count + count / 8 + 16;
+    return count + count / BYTE_BITS + 16;
 }
 
 // Encodes `count` bytes that lie |step| apart, with their top bits flipped if `step` is negative.

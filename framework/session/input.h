@@ -11,8 +11,9 @@
 
 // A key code is a position in the machine's matrix, or from KBD_FUNCTION on the high byte of a menu code.
 inline constexpr u8 KBD_FUNCTION = 0x80, KBD_UNMAPPED = 0xFF;
+inline constexpr int KBD_KEYS_PER_ROW = 8;
 constexpr u8 kbd_code(int row, int bit) {
-    return u8(row * 8 + bit);
+    return u8(row * KBD_KEYS_PER_ROW + bit);
 }
 
 struct KeyBinding {

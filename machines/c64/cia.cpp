@@ -7,6 +7,7 @@
 #include "cpu/m65xx/m6510.h"
 #include "devices/disc_settings.h"
 #include "framework/helpers/byte_order.h"
+#include "framework/helpers/decimal.h"
 #include "framework/state.h"
 #include "machines/c64/c1541.h"
 #include "machines/c64/cycles.h"
@@ -253,7 +254,6 @@ void send_interrupt_mask(int n, u8 value) {
 constexpr u8 FRAMES_PER_TENTH = 5;
 constexpr int CLOCK_REGISTERS = 4; // tenths, seconds, minutes and hours
 constexpr u8 HOURS_PM = 0x80;
-constexpr u8 BCD_UNITS = 0x0F, BCD_TENS = 0xF0, BCD_TEN = 0x10, BCD_LAST_DIGIT = 9;
 constexpr u8 TENTHS_LIMIT = 0x10, SIXTY = 0x60, HOURS_LIMIT = 0x13; // the hours run from 1 to 12
 constexpr std::array<u8, CLOCK_REGISTERS> CLOCK_BITS{0x0F, 0x7F, 0x7F, HOURS_PM | 0x1F};
 constexpr std::array<u8, CLOCK_REGISTERS> ONE_O_CLOCK{0, 0, 0, 1};
@@ -269,7 +269,7 @@ void cias_alarmclock(int n) {
 
 // Adds one to a BCD number, which goes back to zero on reaching `limit`. Returns that carry.
 bool count_bcd(u8& number, u8 limit) {
-    if ((++number & BCD_UNITS) > BCD_LAST_DIGIT) number = (number & BCD_TENS) + BCD_TEN;
+    if ((++number & DECIMAL_UNITS) > DECIMAL_LARGEST_DIGIT) number = (number & DECIMAL_TENS) + DECIMAL_TEN;
     if (number < limit) return false;
     number = 0;
     return true;

@@ -26,7 +26,6 @@ constexpr int GRAFX_BYTE_W = 8;
 
 // A number whose hexadecimal digits are the byte's bits.
 u32 debug_info_binary(u8 byte) {
-    constexpr int BYTE_BITS = 8;
     u32 digits = 0;
     for (int bit = 0; bit < BYTE_BITS; ++bit) digits |= u32(byte >> bit & 1) << NIBBLE_BITS * bit;
     return digits;

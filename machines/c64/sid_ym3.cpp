@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int AY_NOISE_PERIOD = 6, AY_MIXER = 7, AY_VOLUMES = 8;
-constexpr u8 AY_TONE_OFF = 0x01, AY_NOISE_OFF = 0x08; // channel A's bits of the mixer
 constexpr u8 AY_LOUDEST = 15;
 
 // Lower notes would not fit into the AY's twelve bits.
@@ -37,21 +35,21 @@ constexpr int NOISE_PERIOD_SHIFT = 5, AY_NOISE_PERIOD_MASK = 31;
 
 void ym3_write() {
     Ym3Frame frame{};
-    frame[AY_NOISE_PERIOD] = ANY_NOISE_PERIOD;
+    frame[PSG_NOISE] = ANY_NOISE_PERIOD;
     for (int voice = 0; voice < SID_VOICES; ++voice) {
         const int frequency = sid_tone_limit[0][voice];
         const u8 shape = sid_tone_shape[0][voice];
-        u8 switched_off = AY_NOISE_OFF;
+        u8 switched_off = PSG_MIXER_NOISE_OFF;
         if (shape & SID_SHAPE_TEST) {
-            switched_off |= AY_TONE_OFF;
+            switched_off |= PSG_MIXER_TONE_OFF;
         } else if (shape & SID_SHAPE_NOISE) {
             switched_off = 0;
-            frame[AY_NOISE_PERIOD] &= frequency >> NOISE_PERIOD_SHIFT & AY_NOISE_PERIOD_MASK;
+            frame[PSG_NOISE] &= frequency >> NOISE_PERIOD_SHIFT & AY_NOISE_PERIOD_MASK;
         } else {
             mputii(frame, PSG_PERIOD_REGISTERS * voice, tone_period(frequency));
         }
-        frame[AY_MIXER] |= switched_off << voice;
-        frame[AY_VOLUMES + voice] = ym3_write_aux(sid_tone_power[0][voice]);
+        frame[PSG_MIXER] |= switched_off << voice;
+        frame[PSG_VOLUME_A + voice] = ym3_write_aux(sid_tone_power[0][voice]);
     }
     ym3_append(frame);
 }

@@ -195,11 +195,11 @@ void mark_foreground(const Cells& graphics, bool seen) {
 }
 
 Strip foreground_at(int x) {
-    const int pixel = MARGIN_CELLS * 8 + x - WINDOW_SPRITE_X - vicii_horizon;
+    const int pixel = MARGIN_CELLS * BYTE_BITS + x - WINDOW_SPRITE_X - vicii_horizon;
     Strip strip = 0;
 #pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) strip = strip << 8 | vicii_hits.foreground[pixel / 8 + i];
-    return strip << pixel % 8;
+    for (int i = 0; i < 8; ++i) strip = strip << 8 | vicii_hits.foreground[pixel / BYTE_BITS + i];
+    return strip << pixel % BYTE_BITS;
 }
 
 Strip sprite_at(int n, int x) {

@@ -14,7 +14,6 @@
 extern const std::span<const KeyBinding> kbd_map_xlt;
 
 // Presses the key of a kbd_code in a matrix that has a byte for each row.
-inline constexpr int KBD_KEYS_PER_ROW = 8;
 constexpr void kbd_press(ByteSpan rows, u8 code) {
     rows[code / KBD_KEYS_PER_ROW] |= 1 << code % KBD_KEYS_PER_ROW;
 }

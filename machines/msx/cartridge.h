@@ -46,7 +46,8 @@ inline u8 cart_id = CART_GENERIC_8K; // stays for the next image, unless that on
 inline constexpr u8 CART_UNMARKED = 0, CART_NEO_8K = 1, CART_NEO_16K = 2, CART_ASCII_16X = 4, CART_ME1P = 5;
 inline u8 cart_misc = CART_UNMARKED;
 
-inline std::array<u32, 8> cart_bank{};
+inline constexpr int CART_BANK_REGISTERS = 8; // the mappers' bank registers, as many as a snapshot keeps
+inline std::array<u32, CART_BANK_REGISTERS> cart_bank{};
 
 // Puts the bank registers in their state at power-on. The map follows at the next mmu_update.
 void cart_reset();

@@ -74,7 +74,8 @@ void place_display() {
     sprites_left = GRAPHIC_LEFT - adjust;
     unscrolled_left = text ? TEXT_LEFT - adjust : sprites_left;
     display_left = unscrolled_left;
-    if (!(vdp_raster_mode & (MODE_M1 | MODE_M2))) display_left += (vdp_table[VDP_SCROLL_DOTS] & 7) * VDP_DOT;
+    if (!(vdp_raster_mode & (MODE_M1 | MODE_M2)))
+        display_left += (vdp_table[VDP_SCROLL_DOTS] & R27_DOTS) * VDP_DOT;
     display_right = unscrolled_left + (text ? TEXT_WIDTH : GRAPHIC_WIDTH);
 }
 

@@ -8,7 +8,7 @@
 enum class VdpCommand { STOP, TEST = 4, PSET, SRCH, LINE, LMMV, LMMM, LMCM, LMMC, HMMV, HMMM, YMMM, HMMC };
 
 inline VdpCommand vdp_blit_command() {
-    return VdpCommand(vdp_table[VDP_CMR] >> 4);
+    return VdpCommand(vdp_table[VDP_CMR] >> NIBBLE_BITS);
 }
 
 inline int vdp_blit_sx = 0, vdp_blit_dx = 0; // the source's and the destination's X
