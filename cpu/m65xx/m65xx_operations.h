@@ -4,7 +4,6 @@
 
 #include "cpu/m65xx/m65xx_alu.h"
 #include "cpu/m65xx/m65xx_opcodes.h"
-#include "framework/helpers/digits.h"
 
 template <typename Chip>
 class M65xxOperations {
