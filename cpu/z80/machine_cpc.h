@@ -32,15 +32,16 @@ inline constexpr u8 CARD_SELECTS_SETUP = 0x80, CARD_WAITS_FOR_RET = 0x40, CARD_D
 // The lines of z80_irq, beside Z80_IRQ_NMI.
 inline constexpr int Z80_IRQ_RASTER = 0x80, Z80_IRQ_DMA0 = 0x40, Z80_IRQ_DMA1 = 0x20, Z80_IRQ_DMA2 = 0x10;
 
-// Whether the last step ran a HALT. z80_int tells it only while IFF1 is set, and with IFF1 clear PC
-// sits on the HALT whether it has run or is about to.
-inline bool z80_halted = false;
+// Where the last step ran a HALT, or -1. z80_int tells it only while IFF1 is set, and with IFF1 clear PC
+// sits on the HALT whether it has run or is about to. The address keeps a PC that the debugger or a
+// hook has moved since from being taken for the HALT's.
+inline int z80_halted = -1;
 
 // The PlayCity's timer is the only source of these. A halted processor wakes up whatever the
 // flip-flops hold, and the handler is to return after the HALT, which z80_int can no longer tell once
 // it holds the request.
 inline void z80_request_nmi() {
-    if (std::exchange(z80_halted, false)) ++z80_pc;
+    if (std::exchange(z80_halted, -1) == z80_pc) ++z80_pc;
     z80_irq |= Z80_IRQ_NMI;
     z80_int = Z80_INT_NMI;
 }

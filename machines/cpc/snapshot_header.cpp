@@ -152,7 +152,7 @@ void snap_load_header(const SnapHeader& header) {
     const int version = std::max<int>(header[VERSION], 1);
     z80_irq = 0;
     z80_int = Z80_INT_NONE;
-    z80_halted = false; // a HALT at PC is yet to run
+    z80_halted = -1; // a HALT at PC is yet to run
     snap_get_registers(header, PROCESSOR);
     z80_iff &= Z80_IFF_ENABLED;
     z80_imd = header[INTERRUPT_MODE] & SNAP_INTERRUPT_MODE;

@@ -38,7 +38,7 @@ inline void bus_fetch_cycle(Slice& slice, u16) {
     ++slice.clock;
     slice.slack = 0;
     z80_ack = 1;
-    z80_halted = false; // until the opcode turns out to be a HALT
+    z80_halted = -1; // until the opcode turns out to be a HALT
 }
 
 inline void bus_read_cycle(Slice& slice, u16) {
@@ -97,7 +97,7 @@ inline void bus_repeat_output(Slice& slice) {
 }
 
 inline void bus_acknowledge_cycle(Slice& slice) {
-    z80_halted = false;
+    z80_halted = -1;
     slice.clock += CPC_ACKNOWLEDGE_WAITS + z80_ack;
     slice.slack = 0;
 }
@@ -148,7 +148,7 @@ inline void card_command(int register_code) {
 }
 
 inline void bus_reset() {
-    z80_halted = false;
+    z80_halted = -1;
     dandanator_reset();
 }
 
@@ -157,7 +157,7 @@ inline void bus_reset() {
 template <Event EVENT>
 void bus_notice(Slice& slice, [[maybe_unused]] u16 detail) {
     if constexpr (EVENT == Event::HALTED) {
-        z80_halted = true;
+        z80_halted = slice.pc;
         // No request can arrive before the next z80_sync, so the wait is passed in one go.
         if (z80_irq || slice.time_left() <= 0) return;
         slice.r += slice.time_left();

@@ -134,7 +134,7 @@ TEST_F(Cpc, NmiRaisedDuringAHaltReturnsAfterItWhateverTheFlipFlops) {
     };
     for (const auto& [iff, code, budget, returns] : cases) {
         prepare_processor();
-        z80_halted = false;
+        z80_halted = -1;
         z80_iff = iff;
         place(0x8000, code);
         while_sync = z80_request_nmi;
@@ -144,6 +144,21 @@ TEST_F(Cpc, NmiRaisedDuringAHaltReturnsAfterItWhateverTheFlipFlops) {
         EXPECT_EQ(z80_pc, 0x66) << code;
         EXPECT_EQ(debug_pull(z80_sp), returns) << code << " with IFF " << iff;
         EXPECT_EQ(z80_iff, iff & 0xFF00);
+    }
+}
+
+// Whichever the flip-flops, an NMI after PC has been moved off a HALT returns to the new address.
+TEST_F(Cpc, NmiAfterTheDebuggerMovesPcOffAHaltReturnsThere) {
+    for (const u16 iff : {u16(0), Z80_IFF_ENABLED}) {
+        prepare_processor();
+        z80_iff = iff;
+        place(0x8000, "76");
+        run(64);
+        debug_jump(0x9000);
+        z80_request_nmi();
+        run();
+        EXPECT_EQ(z80_pc, 0x66);
+        EXPECT_EQ(debug_pull(z80_sp), 0x9000) << "with IFF " << iff;
     }
 }
 
