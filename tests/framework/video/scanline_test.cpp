@@ -1,4 +1,5 @@
-// The beam and the scanline filters. Built twice: for a machine with single pixels and one with pairs.
+// The beam and the scanline filters. Built for a machine with single pixels, one with pairs, and the
+// narrower view of a third.
 #include <random>
 
 #include <gtest/gtest.h>
