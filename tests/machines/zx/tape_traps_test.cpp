@@ -234,11 +234,13 @@ TEST(TapeProgram, RunsATapeNamedOnTheCommandLine) {
     Program quarne("quarne");
     quarne.folder.write("spec128k.rom", spectrum_firmware(TYPE_128K));
     quarne.install(program_path("zx/tape_program.tap"), "game.tap");
-    quarne.folder.run("zip -q game.zip game.tap && cp game.tap more.tap && zip -q two.zip game.tap more.tap");
+    quarne.folder.run(
+        "zip -q game.zip game.tap && cp game.tap more.tap && zip -q two.zip game.tap more.tap && "
+        "gzip -c game.tap > GAME.TAP.GZ && echo x > notes.txt && zip -q none.zip notes.txt && echo no > bad.zip");
     const auto has_run = [](const Picture& picture) { return picture.at(8, 8) == 0x00A500; };
 
     // An archive stands for its member only when it has no other that could be meant.
-    for (const char* path : {"game.tap", "game.zip///game.tap", "game.zip"}) {
+    for (const char* path : {"game.tap", "game.zip///game.tap", "game.zip", "GAME.TAP.GZ"}) {
         const Outcome analysed = quarne.run({"-Z", "-y", path}, Script().wait(700).capture("early"));
         EXPECT_TRUE(has_run(analysed["early"])) << path;
     }
@@ -246,7 +248,8 @@ TEST(TapeProgram, RunsATapeNamedOnTheCommandLine) {
                                       Script().wait(700).capture("early").wait(2200).capture("late"));
     EXPECT_FALSE(has_run(played["early"]));
     EXPECT_TRUE(has_run(played["late"]));
-    EXPECT_EQ(quarne.run({"two.zip"}).exit_code, 1);
+    for (const char* path : {"two.zip", "none.zip", "bad.zip", "missing.zip"})
+        EXPECT_EQ(quarne.run({path}).exit_code, 1) << path;
 }
 
 } // namespace
