@@ -49,6 +49,27 @@ TEST_F(Sounds, ThePlayCitySoundsAnOctaveHigherAndItsTimerInterrupts) {
     EXPECT_EQ(sound_swing(listen(5).left), 0);
 }
 
+// The reset line is heard with the card out too; the register selects outlive it.
+TEST_F(Sounds, ThePlayCitysResetLineClearsItsChipsClockAndTimer) {
+    dac_disabled = false;
+    playcity_disabled = false;
+    z80_send(0xF984, PSG_MIXER);
+    z80_send(0xF884, 0x38);
+    z80_send(0xF880, 3);
+    z80_send(0xF881, 0x27);
+    z80_send(0xF881, 100);
+    z80_send(0xEF00, 0x80);
+    ASSERT_NE(dac_voice, 0);
+    playcity_disabled = true;
+    z80_send(0xF8FF, 0);
+    EXPECT_EQ(playcity_table[0][PSG_MIXER], 0xFF);
+    EXPECT_EQ(playcity_index[0], PSG_MIXER);
+    EXPECT_EQ(playcity_clock, 0);
+    EXPECT_EQ(playcity_ctc_count, 0);
+    EXPECT_EQ(playcity_dirty, 0);
+    EXPECT_EQ(dac_voice, 0);
+}
+
 TEST_F(Sounds, TheTimersInterruptEndsAHaltWithInterruptsOff) {
     run_rom("timer_halt.rom");
     const u8 interrupts = result(0);
