@@ -8,6 +8,7 @@
 #include "devices/ym3/ym3.h"
 #include "framework/archive/archive.h"
 #include "framework/archive/puff_file.h"
+#include "framework/helpers/session_string.h"
 #include "framework/helpers/text.h"
 #include "framework/record/record.h"
 #include "framework/session/session.h"
@@ -31,8 +32,10 @@ int open_argument(const char* path) {
     model_chosen = false;
     if (multiglobbing(puff_pattern, path, true) &&
         std::string_view(path).find(PUFF_SEPARATOR) == std::string_view::npos) {
-        path = puff_lone_member(path, file_pattern.any);
-        if (!path) return 1;
+        // The loader gets a copy, as with any other path, since it may ask for another one.
+        const char* member = puff_lone_member(path, file_pattern.any);
+        session_string member_path;
+        return member && member_path.assign(member) ? any_load(member_path.c_str(), true) : 1;
     }
     return any_load(path, true);
 }
