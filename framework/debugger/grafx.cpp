@@ -16,9 +16,6 @@ constexpr int LEGEND_COLUMN = DEBUG_COLUMNS - LEGEND_W, LEGEND_ROW = DEBUG_ROWS 
 // The bits of debug_grafx_v: the direction of the lines, and the drawing mode above it.
 constexpr int GRAFX_DOWNWARDS = 0x01, GRAFX_MODE_SHIFT = 1;
 
-// Wider addresses are shown with five digits and no dollar sign.
-constexpr int SHORT_ADDRESS_MASK = 0xFFFF;
-
 Pixel* grid_pixel(int x, int y) {
     return &debug_frame[(DEBUG_GRID_Y + y) * VIDEO_VIEW_W + DEBUG_GRID_X + x];
 }
@@ -52,7 +49,7 @@ void debug_grafx_show() {
     const int end = downwards ? draw_lines_down(first, mode) : draw_lines_across(first, mode);
     grafx_info(grid_pixel(DEBUG_GRID_W, 0), VIDEO_VIEW_W, mode);
 
-    debug_printf(LEGEND_ROW, LEGEND_COLUMN, mask > SHORT_ADDRESS_MASK ? "%05X..%05X" : "$%04X..$%04X", first,
+    debug_printf(LEGEND_ROW, LEGEND_COLUMN, mask > ADDRESS_MASK ? "%05X..%05X" : "$%04X..$%04X", first,
                  (end - 1) & mask);
     debug_printf(LEGEND_ROW + 1, LEGEND_COLUMN, "%03d%c W:back!", debug_grafx_l, downwards ? 'Y' : 'X');
     session_debug_print(LEGEND_ROW, LEGEND_COLUMN, LEGEND_W);

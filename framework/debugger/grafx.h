@@ -6,6 +6,10 @@
 
 #include "framework/helpers/types.h"
 
+// The whole of a processor's 64 KB, as a mask of its addresses: what grafx_mask gives for its memory.
+// The view shows the addresses of wider masks with five digits.
+inline constexpr int ADDRESS_MASK = 0xFFFF;
+
 inline constexpr int GRAFX_MODE_INVERSE = 1; // the bit of the drawing mode that complements every byte
 
 // One byte as eight pixels, bit 7 leftmost.

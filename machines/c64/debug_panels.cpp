@@ -12,7 +12,6 @@
 #include "machines/c64/cycles.h"
 #include "machines/c64/sid.h"
 #include "machines/c64/vicii_sequencer.h"
-#include "machines/common/machine.h"
 
 namespace {
 

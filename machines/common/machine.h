@@ -15,9 +15,6 @@ inline constexpr u8 NOBODY_ANSWERS = 0xFF;
 // What an empty ROM, an erased flash or a fresh battery-backed RAM holds: every bit set.
 inline constexpr int UNPROGRAMMED = 0xFF;
 
-// The whole of the processor's 64 KB, as a mask of its addresses.
-inline constexpr int ADDRESS_MASK = 0xFFFF;
-
 // ---- setup.cpp
 
 void all_setup(); // once, after the configuration file has been read

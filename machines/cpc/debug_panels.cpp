@@ -4,7 +4,6 @@
 #include "framework/debugger/grafx.h"
 #include "framework/debugger/hardware_panel.h"
 #include "framework/framework.h"
-#include "machines/common/machine.h"
 #include "machines/cpc/crtc.h"
 #include "machines/cpc/gate_array.h"
 #include "machines/cpc/memory.h"

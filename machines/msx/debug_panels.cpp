@@ -8,7 +8,6 @@
 #include "framework/framework.h"
 #include "framework/helpers/digits.h"
 #include "framework/video/video_frame.h"
-#include "machines/common/machine.h"
 #include "machines/msx/cartridge.h"
 #include "machines/msx/cmos.h"
 #include "machines/msx/optional_roms.h"
