@@ -145,7 +145,6 @@ private:
     static constexpr u8 LXA_CONSTANT = 0xEE;
 
     // Bit 7, which a shift to the left, ANC and ARR copy into C, and where a shift to the right lets C in.
-    static constexpr int TOP_BIT = 0x80, TOP_BIT_SHIFT = 7;
 
     // In decimal mode ARR adjusts a digit that, plus its lowest bit, passes these.
     static constexpr int ARR_LOW_LIMIT = 0x05, ARR_HIGH_LIMIT = 0x50;

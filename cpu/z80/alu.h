@@ -141,18 +141,17 @@ struct Shifted {
 // The even kinds move left and the odd ones right; they differ in the bit that comes in.
 inline Shifted alu_shift(int kind, u8 value) {
     enum { RLC, RRC, RL, RR, SLA, SRA, SLL, SRL };
-    constexpr int TOP_BIT = 7;
     int incoming = 0;
     switch (kind) {
     case RLC:
-    case SRA: incoming = value >> TOP_BIT; break;
+    case SRA: incoming = value >> TOP_BIT_SHIFT; break;
     case RRC: incoming = value & 1; break;
     case RL:
     case RR: incoming = carry(); break;
     case SLL: incoming = 1; break;
     }
-    if (kind & 1) return {u8(value >> 1 | incoming << TOP_BIT), u8(value & 1)};
-    return {u8(value << 1 | incoming), u8(value >> TOP_BIT)};
+    if (kind & 1) return {u8(value >> 1 | incoming << TOP_BIT_SHIFT), u8(value & 1)};
+    return {u8(value << 1 | incoming), u8(value >> TOP_BIT_SHIFT)};
 }
 
 // RLCA, RRCA, RLA and RRA.

@@ -24,5 +24,8 @@ using Pixel = u32; // 0x00RRGGBB
 inline constexpr int KB = 1024;
 inline constexpr int BYTE_BITS = 8;
 
+// A byte's top bit, and how far it lies above bit 0.
+inline constexpr int TOP_BIT = 0x80, TOP_BIT_SHIFT = 7;
+
 // Half a byte: the bits it takes and the mask that keeps it.
 inline constexpr int NIBBLE_BITS = 4, NIBBLE = 0x0F;

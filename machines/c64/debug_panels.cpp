@@ -75,7 +75,7 @@ void show_cias() {
 }
 
 void show_vicii() {
-    constexpr int MATRIX_MASK = VICII_MATRIX_SIZE - 1, RASTER_MASK = 0x1FF;
+    constexpr int RASTER_MASK = 0x1FF;
     const u8 flags = vicii_table[VICII_IRQ_FLAGS];
     debug_printf(9, HEADING, "VIC-II: %02X %02X%c%03X %02X", flags, u8(video_pos_x / VICII_CYCLE_PIXELS),
                  debug_sign(vicii_badline), vicii_pos_y & RASTER_MASK, vicii_mode);
@@ -83,8 +83,8 @@ void show_vicii() {
     debug_hexrows(10, VALUES, vicii_table.first(VICII_BORDER));
     debug_hexrow(LAST_ROW, VALUES, vicii_sprite_y);
     debug_printf(9, RIGHT_COLUMN, "ATTR:%04X", int(vicii_attrib - mem_ram.data()));
-    debug_printf(10, RIGHT_COLUMN, "BASE:+%03X", vicii_backup & MATRIX_MASK);
-    debug_printf(11, RIGHT_COLUMN, "Y:%c  +%03X", '0' + vicii_eighth, vicii_cursor & MATRIX_MASK);
+    debug_printf(10, RIGHT_COLUMN, "BASE:+%03X", vicii_backup & VICII_MATRIX_MASK);
+    debug_printf(11, RIGHT_COLUMN, "Y:%c  +%03X", '0' + vicii_eighth, vicii_cursor & VICII_MATRIX_MASK);
 }
 
 // ---- The SIDs and the drive

@@ -61,6 +61,7 @@ void vicii_settiming();
 // ---- What the chip reads
 
 inline constexpr int VICII_BANK_SIZE = 16 * KB, VICII_MATRIX_SIZE = 1 * KB;
+inline constexpr int VICII_MATRIX_MASK = VICII_MATRIX_SIZE - 1;
 inline constexpr u8 VICII_BANK_LINES = 0x03;        // of CIA #2's port A, which hold the bank's complement
 inline constexpr int VICII_SPRITE_POINTERS = 0x3F8; // in the screen matrix
 inline constexpr int VICII_SPRITE_BLOCK = 64;       // the unit of those pointers

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int FIRST_CYCLE = -9, LAST_BUSY_CYCLE = 47;
-constexpr int MATRIX_MASK = VICII_MATRIX_SIZE - 1;
 constexpr int LAST_COMPARED_LINE = 0xFF;
 constexpr int SPRITE_ROW_BYTES = 3;
 constexpr int NEXT_TWO_SPRITES = 3;
@@ -112,7 +111,7 @@ void claim_bus_for_row() {
 
 void fetch_row() {
     for (int column = 0; column < VICII_COLUMNS; ++column) {
-        const int offset = (vicii_cursor + column) & MATRIX_MASK;
+        const int offset = (vicii_cursor + column) & VICII_MATRIX_MASK;
         vicii_cache1[column] = vicii_attrib[offset];
         vicii_cache2[column] = mem_i_o[MEM_I_O_COLOURS + offset] & VICII_COLOUR_MASK;
     }

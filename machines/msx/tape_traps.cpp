@@ -77,8 +77,6 @@ constexpr auto z80_tape_fastload = z80_tape_codes(TAPE_LOADERS);
 
 // ---- Kansas City bytes, as the firmware reads them: L counts the bits, D gathers them, C counts edges
 
-constexpr u8 TOP_BIT_SHIFT = 7;
-
 bool at_first_kansas_bit() {
     return L.value() == BYTE_BITS && tape_kansas && !tape_heads && tape_time == TAPE_KANSAS_FIRST_BIT &&
            z80_tape_testfeed(z80_tape_fastfeed, z80_tape_spystack(0)) <= LIKE_FIRMWARE;
