@@ -66,8 +66,11 @@ void fetch_x_and_colour(Fetched& sprite, int row) {
     sprite.colour = vdp_sprite_colour(sprite.sprite, row);
 }
 
+// A line with too many sprites leaves its flag and that sprite's number in S#0 until S#0 is read, so
+// that a program which reads it once a frame still finds them.
 void report_number(int status) {
     u8& status0 = vdp_state[VDP_STATUS0];
+    if (status0 & S0_TOO_MANY_SPRITES) return;
     status0 = u8((status0 & (S0_FRAME | S0_COLLISION)) | status);
 }
 
@@ -111,7 +114,8 @@ u8 vdp_sprite_colour(int sprite, int row) {
     return vdp_byte(vdp_map_sa2 + sprite * COLOUR_ROWS + row);
 }
 
-// S#0 takes the number of the entry at which the scan stops.
+// S#0 takes the number of the entry at which the scan stops, unless it still holds that of a line which
+// had too many.
 void video_sprites_test(u8 line) {
     const u8* const ys = &vdp_byte(vdp_sprite_attributes(0) + SPRITE_Y);
     const int stride = vdp_memtype == VdpMemory::INTERLEAVED ? ENTRY_SIZE / 2 : ENTRY_SIZE;

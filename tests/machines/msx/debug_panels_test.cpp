@@ -52,10 +52,11 @@ TEST_F(DebugPanels, TheVdpShowsTheRegistersOfItsGeneration) {
                             "    0000000000000002", "C0= 0000000000000000", "+18 0000000021000000",
                             "005 09000000[77]00C0", "    0000[0D]00FE00FC00", "    HMMV 000*021-009"));
 
+    // Empty video RAM has every sprite at the top, far too many for lines 1 to 8.
     power_on(TYPE_MSX);
     set({{1, 0x10}});
     EXPECT_THAT(panel(0, 6, 10), ElementsAre("VDP: V-S* 00001 [T1]", "    0000:AB   00:1C0",
-                                             "    0010000000000000", "    STATUS: 9F", ""));
+                                             "    0010000000000000", "    STATUS: C4", ""));
 }
 
 TEST_F(DebugPanels, TheSecondPageHasTheClockAndTheSoundChips) {

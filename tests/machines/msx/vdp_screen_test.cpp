@@ -1,5 +1,6 @@
 #include <random>
 
+#include "machines/msx/cartridge.h"
 #include "machines/msx/scc.h"
 #include "tests/machines/msx/msx.h"
 #include "tests/machines/msx/vdp_bench.h"
@@ -7,6 +8,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using VdpScreen = VdpBench;
 
 struct Poke {
@@ -353,11 +355,35 @@ TEST_F(VdpSprites, ALineShowsFourOrEightAndReportsTheNext) {
     }
 
     vdp_legalsprites = VDP_SPRITES;
+    status(0); // the lines below the last read have raised the flag again
     EXPECT_EQ(status_on_line(12) & 0x7F, 9);
     EXPECT_EQ(dots(16, 10, 2), "DD");
     vdp_finalsprite = 0;
     EXPECT_EQ(status_on_line(12) & 0x7F, 31);
     EXPECT_EQ(dots(0, 10, 2), "44");
+}
+
+// What crowded_lines.asm finds in S#0: three frames after its last read, below the display; at once again;
+// between its bands of sprites; below the second band.
+TEST_F(VdpProgram, TooManySpritesStayReportedUntilTheStatusIsRead) {
+    constexpr u16 RESULTS = 0xE000, FINISHED = RESULTS + 4;
+    const struct {
+        u8 type;
+        std::array<int, 4> expected;
+    } cases[] = {
+        {TYPE_MSX, {0x80 | 0x40 | 4, 4, 0x40 | 4, 0x40 | 9}},
+        {TYPE_MSX2, {0x80 | 0x40 | 8, 8, 0x40 | 8, 0x40 | 17}},
+    };
+    for (const auto& [type, expected] : cases) {
+        power_on(msx_free_firmware(type));
+        ASSERT_EQ(cart_insert(program_path("msx/crowded_lines.rom").c_str()), 0);
+        all_reset();
+        run_until([] { return read(FINISHED) == 1; }, 600);
+        EXPECT_THAT(
+            (std::array<int, 4>{read(RESULTS), read(RESULTS + 1), read(RESULTS + 2), read(RESULTS + 3)}),
+            ElementsAreArray(expected))
+            << MSX_FIRMWARE_NAMES[type];
+    }
 }
 
 TEST_F(VdpSprites, TheyReachEveryEdge) {
