@@ -42,7 +42,7 @@ std::FILE* puff_fopen(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
     const std::string_view whole = path;
     const std::size_t separator = strrstr(whole, PUFF_SEPARATOR);
-    if (separator == whole.npos || std::strpbrk(mode, "w+")) return std::fopen(path, mode);
+    if (separator == whole.npos || std::strpbrk(mode, "w+")) return file_open(path, mode).release();
     if (whole.size() > session_string::CAPACITY) return nullptr;
 
     if (puff_fshut && whole == puff_path.view() && stream_rewind(puff_ffile)) {

@@ -11,7 +11,8 @@
 
 inline constexpr std::string_view PUFF_SEPARATOR = "///";
 
-// Null on failure. What puff_fopen opened, puff_fclose closes.
+// Null on failure, which includes a plain path that is no regular file (file_open).
+// What puff_fopen opened, puff_fclose closes.
 std::FILE* puff_fopen(const char* path, const char* mode);
 int puff_fclose(std::FILE* file);
 

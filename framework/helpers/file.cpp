@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "framework/helpers/byte_reader.h"
 
@@ -53,11 +56,38 @@ bool replace_content(const char* path, ByteView content) {
     return false;
 }
 
+bool is_regular(const struct stat& status) {
+    return S_ISREG(status.st_mode);
+}
+
+// The name is looked at before anything is opened, so that no device ever is, and what was opened is looked
+// at again, in case the name has come to stand for something else in between. Meanwhile the open does not
+// wait, as it would for a pipe.
+File open_regular(const char* path, const char* mode) {
+    struct stat status {};
+    if (stat(path, &status) != 0 || !is_regular(status)) return nullptr;
+    const int access = std::strchr(mode, '+') ? O_RDWR : O_RDONLY;
+    const int descriptor = open(path, access | O_NONBLOCK);
+    if (descriptor < 0) return nullptr;
+    if (fstat(descriptor, &status) != 0 || !is_regular(status) ||
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        return nullptr;
+    }
+    File file(fdopen(descriptor, mode));
+    if (!file) close(descriptor);
+    return file;
+}
+
 } // namespace
+
+File file_open(const char* path, const char* mode) {
+    return mode[0] == 'r' ? open_regular(path, mode) : File(std::fopen(path, mode));
+}
 
 i64 file_size(std::FILE* file) {
     struct stat status {};
-    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : -1;
+    return fstat(fileno(file), &status) == 0 && is_regular(status) ? status.st_size : -1;
 }
 
 bool file_is_same(std::FILE* file, std::FILE* other) {

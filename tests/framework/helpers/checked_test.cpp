@@ -41,6 +41,20 @@ TEST(ByteReader, StopsAtTheEndAndRemembersIt) {
     EXPECT_FALSE(reader.ok());
 }
 
+TEST(FileOpen, ReadsRegularFilesOnly) {
+    const TempFolder folder;
+    const std::string file = folder.write("file", "x");
+    folder.run("mkfifo pipe && mkdir folder && ln -s file link");
+    for (const char* mode : {"rb", "r+b"}) {
+        EXPECT_TRUE(file_open(file.c_str(), mode)) << mode;
+        EXPECT_TRUE(file_open(folder.path("link").c_str(), mode)) << mode;
+        for (const std::string& other :
+             {folder.path("pipe"), folder.path("folder"), std::string("/dev/zero"), folder.path("missing")})
+            EXPECT_FALSE(file_open(other.c_str(), mode)) << other << " " << mode;
+    }
+    EXPECT_TRUE(file_open(folder.path("new").c_str(), "wb"));
+}
+
 TEST(FileWriter, ReportsAFailureToOpenToWriteOrToFlush) {
     const TempFolder folder;
     FileWriter nowhere(folder.path("missing/file").c_str());
