@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int COLOUR_CHANNELS = 3; // red, green and blue
+constexpr int LONGEST_FILE = 256;  // lines, comments included: past them, the file is no palette
 
 // Three hexadecimal numbers; whatever follows them, such as a dither value, is ignored.
 std::optional<Pixel> parse_colour(const char* text) {
@@ -34,7 +35,8 @@ int palette_file_load(const char* path, std::span<Pixel> colours) {
 
     std::vector<Pixel> loaded;
     std::array<char, session_string::CAPACITY + 1> buffer;
-    while (std::fgets(buffer.data(), int(buffer.size()), file.get())) {
+    for (int lines = 0; std::fgets(buffer.data(), int(buffer.size()), file.get()); ++lines) {
+        if (lines == LONGEST_FILE) return -1;
         const char* line = UTF8_BOM(buffer.data()).data();
         if (u8(*line) <= '#') continue; // empty, indented or a comment
         const std::optional<Pixel> colour = parse_colour(line);

@@ -45,4 +45,15 @@ TEST(PaletteFile, LoadsExactlyTheColoursExpectedOrNothing) {
     EXPECT_EQ(palette_path.view(), good);
 }
 
+TEST(PaletteFile, ReadsAFewHundredLinesAtMost) {
+    const TempFolder folder;
+    std::array<Pixel, 2> colours{};
+    for (const auto& [comments, result] : {std::pair{254, 0}, {255, -1}}) {
+        std::string text;
+        for (int line = 0; line < comments; ++line) text += "#\n";
+        text += "1 2 3\n4 5 6\n";
+        EXPECT_EQ(palette_file_load(folder.write("long.vpl", text).c_str(), colours), result) << comments;
+    }
+}
+
 } // namespace
