@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "framework/archive/checksums.h"
 #include "framework/archive/inflate.h"
@@ -16,7 +17,8 @@ namespace {
 enum Method { STORED = 0, DEFLATED = 8 };
 
 constexpr i64 LARGEST_MEMBER = std::numeric_limits<i32>::max();
-constexpr i64 BEST_DEFLATE_RATIO = 1032; // 258 bytes from two bits
+constexpr i64 BEST_DEFLATE_RATIO = 1032;         // 258 bytes from two bits
+constexpr std::size_t COPY_PIECE_SIZE = 64 * KB; // of a stored member, copied at a time
 
 constexpr std::string_view GZIP_SIGNATURE = "\x1F\x8B\x08"; // the method included
 constexpr int GZIP_HEADER_SIZE = 10;
@@ -190,21 +192,50 @@ i64 find_data() {
     return puff_skip + LOCAL_SIZE + mgetii(*local, LOCAL_NAME_LENGTH) + mgetii(*local, LOCAL_EXTRA_LENGTH);
 }
 
-std::optional<Bytes> extract() {
-    if (puff_tgtl > LARGEST_MEMBER || puff_srcl > LARGEST_MEMBER || !lies_in_file(puff_skip, puff_srcl))
-        return {};
-    if (puff_tgtl == 0) return Bytes();
-    const i64 data = find_data();
-    if (puff_srcl == 0 || !lies_in_file(data, puff_srcl)) return {};
-    if (puff_type == STORED && puff_tgtl <= puff_srcl) return read_at(data, puff_tgtl);
-    if (puff_type != DEFLATED || puff_tgtl > puff_srcl * BEST_DEFLATE_RATIO) return {};
+// Where a member goes as it is extracted, piece by piece; its length and CRC-32 are counted on the way.
+struct MemberOutput {
+    std::FILE* file;
+    i64 length = 0;
+    u32 crc = ~0U;
 
-    const auto packed = read_at(data, puff_srcl);
-    if (!packed) return {};
-    ByteReader stream(*packed);
-    Bytes content(puff_tgtl);
-    if (puff_main(content, stream) != puff_tgtl) return {};
-    return content;
+    bool write(ByteView piece) {
+        length += std::ssize(piece);
+        crc = ccitt32(crc, piece);
+        return fwrite1(piece, file) == piece.size();
+    }
+};
+
+bool copy_stored(i64 data, MemberOutput& output) {
+    if (std::fseek(puff_file.get(), long(data), SEEK_SET) != 0) return false;
+    Bytes buffer(COPY_PIECE_SIZE);
+    for (i64 left = puff_tgtl; left > 0; left -= std::ssize(buffer)) {
+        if (left < std::ssize(buffer)) buffer.resize(left);
+        if (fread1(buffer, puff_file.get()) != buffer.size() || !output.write(buffer)) return false;
+    }
+    return true;
+}
+
+bool inflate_member(i64 data, MemberOutput& output) {
+    if (std::fseek(puff_file.get(), long(data), SEEK_SET) != 0) return false;
+    return puff_stream(puff_file.get(), puff_srcl, puff_tgtl,
+                       [&](ByteView piece) { return output.write(piece); }) == puff_tgtl;
+}
+
+bool extract(std::FILE* target) {
+    if (puff_tgtl > LARGEST_MEMBER || puff_srcl > LARGEST_MEMBER || !lies_in_file(puff_skip, puff_srcl))
+        return false;
+    MemberOutput output{target};
+    if (puff_tgtl > 0) {
+        const i64 data = find_data();
+        if (puff_srcl == 0 || !lies_in_file(data, puff_srcl)) return false;
+        if (puff_type == STORED && puff_tgtl <= puff_srcl) {
+            if (!copy_stored(data, output)) return false;
+        } else if (puff_type != DEFLATED || puff_tgtl > puff_srcl * BEST_DEFLATE_RATIO ||
+                   !inflate_member(data, output)) {
+            return false;
+        }
+    }
+    return output.length == puff_tgtl && ~output.crc == puff_hash;
 }
 
 } // namespace
@@ -229,14 +260,12 @@ int puff_head() {
     return 1;
 }
 
-std::optional<Bytes> puff_body() {
-    if (!puff_file) return {};
+bool puff_body(std::FILE* target) {
+    if (!puff_file) return false;
     try {
-        auto content = extract();
-        if (content && puff_ccitt32(*content) != puff_hash) content.reset();
-        return content;
+        return extract(target);
     } catch (const std::bad_alloc&) {
-        return {};
+        return false;
     }
 }
 

@@ -2,7 +2,7 @@
 //     if (puff_open(path) == 0) while (puff_head() == 0) use(puff_name);
 #pragma once
 
-#include <optional>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -20,7 +20,9 @@ int puff_open(const char* path);
 // Steps to the next member: 0 when there is one, 1 when not (the archive is closed), -1 with none open.
 int puff_head();
 
-// The current member's content, if it can be extracted and its size and CRC-32 are the stated ones.
-std::optional<Bytes> puff_body();
+// Writes the current member's content to `target` a piece at a time, so that its size does not matter to
+// memory. Returns whether it could be extracted and had the stated size and CRC-32; if not, `target` may
+// hold part of it.
+bool puff_body(std::FILE* target);
 
 void puff_close();

@@ -1,9 +1,13 @@
-// The deflate decoder, for stored, fixed and dynamic blocks.
+// The deflate decoder, for stored, fixed and dynamic blocks: from memory to memory, or from a file piece
+// by piece.
 #include "framework/archive/inflate.h"
+
+#include <cstring>
 
 #include "framework/archive/checksums.h"
 #include "framework/archive/deflate_format.h"
 #include "framework/helpers/bounded_output.h"
+#include "framework/helpers/stream.h"
 
 namespace {
 
@@ -22,15 +26,115 @@ constexpr int LISTED_BITS = 4, FEWEST_LISTED = 4, CODE_LENGTH_BITS = 3; // of th
 constexpr u16 ZLIB_PRESET_DICTIONARY = 0x20;
 constexpr u16 ZLIB_HEADER_DIVISOR = 31;
 
+constexpr std::size_t WINDOW_SIZE = 32 * KB; // the farthest that a copy reaches back
+constexpr std::size_t PIECE_SIZE = 64 * KB;  // read or passed on at a time: more than a stored block holds
+
+// The packed bytes that follow a file's position, read a piece at a time. Like a ByteReader, it gives zeros
+// past their end and remembers that it did.
+class FileInput {
+public:
+    FileInput(std::FILE* file, i64 size) : file(file), unread(std::max<i64>(size, 0)), buffer(PIECE_SIZE) {}
+
+    bool ok() const { return !overrun; }
+
+    // At most a piece.
+    ByteView take(std::size_t count) {
+        if (piece.remaining() < count) refill();
+        const ByteView bytes = piece.take(count);
+        overrun |= !piece.ok();
+        return bytes;
+    }
+    u8 byte() {
+        const ByteView bytes = take(1);
+        return bytes.empty() ? 0 : bytes[0];
+    }
+    u16 le16() {
+        const ByteView bytes = take(2);
+        return bytes.size() == 2 ? u16(get_little_endian(bytes)) : 0;
+    }
+
+private:
+    // What is left of the piece moves to the front, and the rest of the buffer is read after it.
+    void refill() {
+        const std::size_t kept = piece.remaining();
+        if (kept > 0) std::memmove(buffer.data(), piece.rest().data(), kept);
+        const ByteSpan room = ByteSpan(buffer).subspan(kept, std::min<u64>(unread, buffer.size() - kept));
+        const std::size_t read = fread1(room, file);
+        unread = read == room.size() ? unread - i64(read) : 0;
+        piece = ByteReader(ByteView(buffer).first(kept + read));
+    }
+
+    std::FILE* file;
+    i64 unread;
+    Bytes buffer;
+    ByteReader piece;
+    bool overrun = false;
+};
+
+// Output too large to be held: the bytes are passed on a piece at a time, and only the window that copies
+// reach back into stays behind. Going past the limit fails, as a BoundedOutput that is full does.
+class PieceOutput {
+public:
+    PieceOutput(i64 limit, const InflateSink& sink)
+        : buffer(WINDOW_SIZE + PIECE_SIZE), limit(limit), sink(sink) {}
+
+    bool ok() const { return !failed; }
+
+    void byte(u32 value) {
+        for (u8& place : claim(1)) place = u8(value);
+    }
+    void write(ByteView bytes) {
+        const ByteSpan place = claim(bytes.size());
+        std::copy_n(bytes.begin(), place.size(), place.begin());
+    }
+    void repeat(std::size_t distance, std::size_t count) {
+        failed |= distance == 0 || distance > length;
+        const ByteSpan place = claim(count);
+        std::size_t from = length - place.size() - distance;
+        for (u8& copy : place) copy = buffer[from++];
+    }
+
+    // Passes on what is still held. Returns the bytes passed on in all, or -1.
+    i64 finish() {
+        if (!failed) pass_on(length);
+        return failed ? -1 : passed;
+    }
+
+private:
+    ByteSpan claim(std::size_t count) {
+        failed |= passed + i64(length + count) > limit;
+        if (!failed && length + count > buffer.size()) pass_on(length - WINDOW_SIZE);
+        if (failed) return {};
+        length += count;
+        return ByteSpan(buffer).subspan(length - count, count);
+    }
+
+    // The oldest `count` bytes.
+    void pass_on(std::size_t count) {
+        failed |= !sink(ByteView(buffer).first(count));
+        passed += i64(count);
+        length -= count;
+        std::memmove(buffer.data(), buffer.data() + count, length);
+    }
+
+    Bytes buffer;
+    std::size_t length = 0; // of the buffer, in use
+    i64 passed = 0;
+    i64 limit;
+    const InflateSink& sink;
+    bool failed = false;
+};
+
 // Takes a byte only when it needs one, so the source always stands right after the bits read.
+template <typename Source>
 struct BitInput {
-    ByteReader& source;
+    Source& source;
     u32 word = 0;
     int bits = 0;
 };
 
 // Past the end of the source the bits are zeros, and the source remembers it.
-int puff_recv(BitInput& input, int count) {
+int puff_recv(auto& input, int count) {
     for (; input.bits < count; input.bits += 8) input.word |= u32(input.source.byte()) << input.bits;
     const u32 value = input.word & ((1U << count) - 1);
     input.word >>= count;
@@ -66,7 +170,7 @@ constexpr Code FIXED_LITERALS = puff_tables(FIXED_LITERAL_BITS);
 constexpr Code FIXED_DISTANCES = puff_tables(FIXED_DISTANCE_BITS);
 
 // The next symbol, or -1 when no code matches or the source has run out.
-int puff_decode(BitInput& input, const Code& code) {
+int puff_decode(auto& input, const Code& code) {
     int shorter_codes = 0;
     int rank = 0; // of the bits so far, among the patterns that no shorter code has claimed
     for (int length = 1; length <= MAX_CODE_BITS; ++length) {
@@ -79,12 +183,12 @@ int puff_decode(BitInput& input, const Code& code) {
 }
 
 // The length or distance that a symbol and its extra bits stand for; 0 for an invalid symbol.
-int read_ranged(BitInput& input, std::span<const SymbolRange> ranges, int index) {
+int read_ranged(auto& input, std::span<const SymbolRange> ranges, int index) {
     if (index < 0 || index >= std::ssize(ranges)) return 0;
     return ranges[index].base + puff_recv(input, ranges[index].extra_bits);
 }
 
-bool inflate_symbols(BoundedOutput& output, BitInput& input, const Code& literals, const Code& distances) {
+bool inflate_symbols(auto& output, auto& input, const Code& literals, const Code& distances) {
     while (output.ok()) {
         const int symbol = puff_decode(input, literals);
         if (symbol == END_OF_BLOCK) return true;
@@ -99,7 +203,7 @@ bool inflate_symbols(BoundedOutput& output, BitInput& input, const Code& literal
     return false;
 }
 
-bool inflate_stored(BoundedOutput& output, BitInput& input) {
+bool inflate_stored(auto& output, auto& input) {
     puff_recv(input, input.bits);
     const u16 length = input.source.le16();
     if (input.source.le16() != u16(~length)) return false;
@@ -107,7 +211,7 @@ bool inflate_stored(BoundedOutput& output, BitInput& input) {
     return input.source.ok() && output.ok();
 }
 
-bool read_code_lengths(ByteSpan lengths, BitInput& input) {
+bool read_code_lengths(ByteSpan lengths, auto& input) {
     std::array<u8, puff_cnt_k.size()> header{};
     const int listed = FEWEST_LISTED + puff_recv(input, LISTED_BITS);
     for (int i = 0; i < listed; ++i) header[puff_cnt_k[i]] = u8(puff_recv(input, CODE_LENGTH_BITS));
@@ -129,7 +233,7 @@ bool read_code_lengths(ByteSpan lengths, BitInput& input) {
     return output.ok();
 }
 
-bool inflate_dynamic(BoundedOutput& output, BitInput& input) {
+bool inflate_dynamic(auto& output, auto& input) {
     const std::size_t literal_count = FIRST_LENGTH_SYMBOL + puff_recv(input, SYMBOL_COUNT_BITS);
     const std::size_t distance_count = 1 + puff_recv(input, SYMBOL_COUNT_BITS);
     if (literal_count > FIRST_LENGTH_SYMBOL + puff_len_k.size() || distance_count > puff_off_k.size())
@@ -144,7 +248,7 @@ bool inflate_dynamic(BoundedOutput& output, BitInput& input) {
            inflate_symbols(output, input, literals, distances);
 }
 
-bool inflate_block(BoundedOutput& output, BitInput& input) {
+bool inflate_block(auto& output, auto& input) {
     switch (puff_recv(input, BLOCK_TYPE_BITS)) {
     case BLOCK_STORED: return inflate_stored(output, input);
     case BLOCK_FIXED: return inflate_symbols(output, input, FIXED_LITERALS, FIXED_DISTANCES);
@@ -153,16 +257,27 @@ bool inflate_block(BoundedOutput& output, BitInput& input) {
     }
 }
 
+bool inflate_blocks(auto& output, auto& input) {
+    for (bool last = false; !last;) {
+        last = puff_recv(input, 1);
+        if (!inflate_block(output, input)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int puff_main(ByteSpan target, ByteReader& source) {
     BoundedOutput output(target);
-    BitInput input{source};
-    for (bool last = false; !last;) {
-        last = puff_recv(input, 1);
-        if (!inflate_block(output, input)) return -1;
-    }
-    return output.result();
+    BitInput<ByteReader> input{source};
+    return inflate_blocks(output, input) ? output.result() : -1;
+}
+
+i64 puff_stream(std::FILE* source, i64 size, i64 limit, const InflateSink& sink) {
+    FileInput packed(source, size);
+    BitInput<FileInput> input{packed};
+    PieceOutput output(limit, sink);
+    return inflate_blocks(output, input) ? output.finish() : -1;
 }
 
 int puff_zlib(ByteSpan target, ByteView source) {

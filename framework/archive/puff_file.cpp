@@ -18,22 +18,18 @@ std::FILE* puff_ffile = nullptr;
 bool puff_fshut = false; // the loader has given it back
 session_string puff_path;
 
-std::optional<Bytes> extract_member(const std::string& archive, std::string_view name) {
-    if (!multiglobbing(puff_pattern, archive, true) || puff_open(archive.c_str()) != 0) return {};
+// The member goes straight into a temporary file, which is rewound for its reader.
+File extract_member(const std::string& archive, std::string_view name) {
+    if (!multiglobbing(puff_pattern, archive, true) || puff_open(archive.c_str()) != 0) return nullptr;
     while (puff_head() == 0) {
         if (puff_name != name) continue;
-        auto content = puff_body();
+        File file(std::tmpfile());
+        const bool extracted = file && puff_body(file.get()) && std::fflush(file.get()) == 0 &&
+                               !std::ferror(file.get()) && stream_rewind(file.get());
         puff_close();
-        return content;
+        return extracted ? std::move(file) : nullptr;
     }
-    return {};
-}
-
-File temporary_file(ByteView content) {
-    File file(std::tmpfile());
-    if (!file || fwrite1(content, file.get()) != content.size()) return nullptr;
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get()) || !stream_rewind(file.get())) return nullptr;
-    return file;
+    return nullptr;
 }
 
 } // namespace
@@ -51,9 +47,7 @@ std::FILE* puff_fopen(const char* path, const char* mode) {
     }
     if (puff_fshut) puff_byebye();
 
-    const auto content =
-        extract_member(std::string(path, separator), whole.substr(separator + PUFF_SEPARATOR.size()));
-    File file = content ? temporary_file(*content) : nullptr;
+    File file = extract_member(std::string(path, separator), whole.substr(separator + PUFF_SEPARATOR.size()));
     if (!file) return nullptr;
     puff_path.assign(whole);
     puff_ffile = file.release();

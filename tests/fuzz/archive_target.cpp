@@ -3,6 +3,7 @@
 #include "framework/archive/archive.h"
 #include "framework/archive/inflate.h"
 #include "framework/archive/puff_file.h"
+#include "framework/helpers/file.h"
 #include "tests/fuzz/targets.h"
 #include "tests/support/files.h"
 
@@ -19,8 +20,10 @@ int fuzz_archive(ByteView input) {
     const std::string path = folder.write(as_text(input).starts_with("PK") ? "input.zip" : "input.gz", input);
     std::vector<std::string> names;
     if (puff_open(path.c_str()) == 0)
-        while (puff_head() == 0)
-            if (names.size() < MEMBERS_MAX && puff_body()) names.push_back(puff_name);
+        while (puff_head() == 0) {
+            const File member(names.size() < MEMBERS_MAX ? std::tmpfile() : nullptr);
+            if (member && puff_body(member.get())) names.push_back(puff_name);
+        }
     puff_close();
 
     // Once more, in the loaders' way.

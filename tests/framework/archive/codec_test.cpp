@@ -6,6 +6,7 @@
 #include "framework/archive/checksums.h"
 #include "framework/archive/deflate.h"
 #include "framework/archive/inflate.h"
+#include "framework/helpers/file.h"
 #include "tests/support/files.h"
 #include "tests/support/samples.h"
 
@@ -55,6 +56,19 @@ std::optional<Bytes> our_inflate(ByteView source, std::size_t room) {
     return plain;
 }
 
+// Through a file, as an archive's member is inflated. Returns -1 or the pieces' bytes.
+i64 stream_inflate(const Bytes& packed, i64 limit, Bytes& plain, std::size_t refuse_after = SIZE_MAX) {
+    const File file(std::tmpfile());
+    std::fwrite(packed.data(), 1, packed.size(), file.get());
+    std::rewind(file.get());
+    plain.clear();
+    std::size_t pieces = 0;
+    return puff_stream(file.get(), std::ssize(packed), limit, [&](ByteView piece) {
+        plain.insert(plain.end(), piece.begin(), piece.end());
+        return ++pieces <= refuse_after;
+    });
+}
+
 } // namespace
 
 TEST(Checksums, AgreeWithZlib) {
@@ -74,6 +88,24 @@ TEST(Inflate, ReadsStoredFixedAndDynamicBlocksIntoAnExactTarget) {
             if (plain.empty()) continue;
             plain.pop_back();
             EXPECT_EQ(puff_zlib(plain, packed), -1);
+        }
+}
+
+TEST(Inflate, StreamsPieceByPieceWithinALimit) {
+    for (const Bytes& sample : samples())
+        for (const auto& [level, strategy] : {std::pair{0, 0}, {9, Z_FIXED}, {9, 0}}) {
+            SCOPED_TRACE(testing::Message() << sample.size() << " bytes at level " << level);
+            Bytes packed = zlib_deflate(sample, RAW, level, strategy);
+            Bytes plain;
+            EXPECT_EQ(stream_inflate(packed, std::ssize(sample), plain), std::ssize(sample));
+            EXPECT_TRUE(plain == sample);
+            if (sample.size() < 2) continue;
+            // It stops at the limit: nothing past it is passed on.
+            EXPECT_EQ(stream_inflate(packed, std::ssize(sample) - 1, plain), -1);
+            EXPECT_LT(plain.size(), sample.size());
+            EXPECT_EQ(stream_inflate(packed, std::ssize(sample), plain, 0), -1);
+            packed.pop_back();
+            EXPECT_EQ(stream_inflate(packed, std::ssize(sample), plain), -1);
         }
 }
 

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include "framework/archive/archive.h"
 #include "framework/archive/puff_file.h"
@@ -157,6 +158,25 @@ TEST_F(Members, LyingSizesAndOffsetsFail) {
                 EXPECT_FALSE(load("lie.zip///jet/jet.dsk")) << archive << " " << field << " " << lie;
             }
     }
+}
+
+TEST_F(Members, ALargeOneIsNeverHeldWhole) {
+    constexpr long MEMBER_MB = 48, HELD_MB_MAX = 16;
+    const auto peak_mb = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss / KB;
+    };
+    folder.run("head -c " + std::to_string(MEMBER_MB) +
+               "M /dev/zero > zeros && zip -q zeros.zip zeros && "
+               "zip -q0 stored.zip zeros && rm zeros");
+    const long before = peak_mb();
+    for (const char* archive : {"zeros.zip", "stored.zip"}) {
+        const auto start = puff_load(folder.path(std::string(archive) + "///zeros").c_str(), 10);
+        ASSERT_TRUE(start) << archive;
+        EXPECT_EQ(start->size, MEMBER_MB * KB * KB) << archive;
+    }
+    EXPECT_LT(peak_mb() - before, HELD_MB_MAX);
 }
 
 TEST_F(Members, AFullDiscGivesNoCutFile) {
