@@ -100,6 +100,7 @@ int session_arguments(int argc, char* argv[], std::initializer_list<std::span<co
         const char* argument = argv[index];
         if (argument[0] == '-' ? apply_letters(options, argument + 1) : open_argument(argument, open_file))
             continue;
+        if (argument[0] != '-') std::printf("error: Cannot open file \"%s\"!\n", argument);
         print_usage(options);
         return 1;
     }

@@ -30,6 +30,7 @@ constexpr Option option_digit(char letter, int highest, std::string_view usage) 
 }
 
 // Each file's absolute path goes to `open_file`, which returns 0 when it has loaded it. Returns 0, or 1
-// after printing the usage text, which lists the options of all tables in alphabetical order.
+// after printing the usage text, which lists the options of all tables in alphabetical order; a file that
+// could not be opened is named on a line of its own before it.
 int session_arguments(int argc, char* argv[], std::initializer_list<std::span<const Option>> tables,
                       int (*open_file)(const char* path));
