@@ -1,7 +1,8 @@
 # What the scripts share: the project's root, installing packages and building.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cores=$(getconf _NPROCESSORS_ONLN)
+# Every core, unless CMAKE_BUILD_PARALLEL_LEVEL asks for fewer: it sets the jobs of builds and of tests.
+cores=${CMAKE_BUILD_PARALLEL_LEVEL:-$(getconf _NPROCESSORS_ONLN)}
 
 on_debian() {
     command -v dpkg-query >/dev/null && command -v apt-get >/dev/null
