@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "framework/helpers/file.h"
 #include "framework/helpers/write_back.h"
@@ -37,14 +39,29 @@ constexpr u8 NO_DATA = 0xFF;     // what the data register reads with no transfe
 
 // A formatting program's bytes have reached the first sector's data field by this offset.
 constexpr int FORMAT_FILLER_OFFSET = 192;
+constexpr u8 ID_ADDRESS_MARK = 0xFE; // in a formatting program's bytes, what the track's first id follows
+
+// A double-density disc passes this many bytes a second under the head.
+constexpr int BYTES_PER_SECOND = 31250;
+// For each byte that a write needs, the controller waits three byte times. The first byte of a sector
+// may also take the gap behind the sector's id.
+constexpr int BYTES_OF_PATIENCE = 3, GAP_AFTER_ID = 22;
 
 std::array<FileWriter, DISKETTE_DRIVES> image_files; // open for the images that may be written back
+
+// The track numbers that formatting has written in the ids, by drive and by track of the image, until the
+// disc is changed. Where nothing has been formatted, an id tells the track register.
+constexpr int IMAGE_TRACKS = (LAST_TRACK + 1) * 2;
+std::array<std::array<std::optional<u8>, IMAGE_TRACKS>, DISKETTE_DRIVES> formatted_ids{};
 
 // The transfer's bytes. Between transfers the first is the data register.
 std::array<u8, DISKETTE_SECTOR_SIZE> diskette_buffer{};
 int diskette_offset = 0;
 bool formatting = false;
 bool stepping_out = false;
+
+int write_patience = 0; // the processor's time left for the next byte of a write
+bool byte_came = false; // since the processor's time last passed
 
 Command decode(u8 command) {
     const int code = command >> COMMAND_CODE_SHIFT;
@@ -59,10 +76,14 @@ int cylinder_size() {
     return diskette_sides[selected_drive()] * DISKETTE_TRACK_SIZE;
 }
 
-int sector_offset() {
+// The selected side of the cylinder, where a one-sided disc has its one surface whatever the side.
+int track_offset() {
     const int side = diskette_sides[selected_drive()] > 1 ? diskette_side & 1 : 0;
-    return diskette_track * cylinder_size() + side * DISKETTE_TRACK_SIZE +
-           (diskette_sector - 1) * DISKETTE_SECTOR_SIZE;
+    return diskette_track * cylinder_size() + side * DISKETTE_TRACK_SIZE;
+}
+
+int sector_offset() {
+    return track_offset() + (diskette_sector - 1) * DISKETTE_SECTOR_SIZE;
 }
 
 void move_head(int track) {
@@ -75,10 +96,17 @@ void start_transfer(int length) {
     diskette_length = length;
 }
 
+void await_byte(int byte_times) {
+    write_patience = int(i64(TICKS_PER_SECOND) * byte_times / BYTES_PER_SECOND);
+    byte_came = true;
+}
+
 // The next sector's id passes under the head.
 void read_address() {
     diskette_sector = diskette_sector % DISKETTE_SECTORS + 1;
-    const std::array<u8, ID_FIELD_SIZE> id{diskette_track, u8(diskette_side & 1), diskette_sector};
+    const std::optional<u8> formatted = formatted_ids[selected_drive()][track_offset() / DISKETTE_TRACK_SIZE];
+    const std::array<u8, ID_FIELD_SIZE> id{formatted.value_or(diskette_track), u8(diskette_side & 1),
+                                           diskette_sector};
     std::ranges::copy(id, diskette_buffer.begin());
     start_transfer(id.size());
 }
@@ -101,25 +129,40 @@ u8 access_disc(Command command) {
         return 0;
     case WRITE_SECTOR:
     case WRITE_TRACK:
-        diskette_target = formatting ? diskette_track * cylinder_size() : sector_offset();
+        diskette_target = formatting ? track_offset() : sector_offset();
         start_transfer(DISKETTE_SECTOR_SIZE);
+        await_byte(formatting ? BYTES_OF_PATIENCE : GAP_AFTER_ID);
         return 0;
     case READ_ADDRESS: read_address(); return 0;
     default: return DISKETTE_NOT_FOUND;
     }
 }
 
+// The track number in the first id of a formatting program's bytes.
+std::optional<u8> formatted_id() {
+    const auto mark = std::find(diskette_buffer.begin(), diskette_buffer.end() - 1, ID_ADDRESS_MARK);
+    if (mark == diskette_buffer.end() - 1) return std::nullopt;
+    return mark[1];
+}
+
 void finish_write() {
     const int drive = selected_drive();
     Bytes& image = diskette_mem[drive];
-    const int length = formatting ? cylinder_size() : DISKETTE_SECTOR_SIZE;
+    const int length = formatting ? DISKETTE_TRACK_SIZE : DISKETTE_SECTOR_SIZE;
     // The drive or its disc may have been changed since the command was given.
     if (!diskette_canwrite[drive] || diskette_target + length > std::ssize(image)) return;
-    if (formatting)
+    if (formatting) {
         std::fill_n(&image[diskette_target], length, diskette_buffer[FORMAT_FILLER_OFFSET]);
-    else
+        formatted_ids[drive][diskette_target / DISKETTE_TRACK_SIZE] = formatted_id();
+    } else {
         std::ranges::copy(diskette_buffer, &image[diskette_target]);
+    }
     diskette_size[drive] = -std::abs(diskette_size[drive]);
+}
+
+void take_byte(u8 value) {
+    diskette_buffer[diskette_offset++] = value;
+    if (--diskette_length == 0 && diskette_target != NO_TARGET) finish_write();
 }
 
 } // namespace
@@ -144,6 +187,7 @@ void diskette_eject(int drive) {
     diskette_mem[drive] = Bytes();
     diskette_size[drive] = 0;
     diskette_canwrite[drive] = false;
+    formatted_ids[drive] = {};
 }
 
 void diskette_release(const char* path) {
@@ -200,8 +244,8 @@ void diskette_send_data(u8 value) {
         diskette_buffer[0] = value;
         return;
     }
-    diskette_buffer[diskette_offset++] = value;
-    if (--diskette_length == 0 && diskette_target != NO_TARGET) finish_write();
+    await_byte(BYTES_OF_PATIENCE);
+    take_byte(value);
 }
 
 u8 diskette_recv_status() {
@@ -217,4 +261,15 @@ u8 diskette_recv_data() {
     if (!diskette_length) return NO_DATA;
     --diskette_length;
     return diskette_buffer[diskette_offset++];
+}
+
+void diskette_write_wait(int ticks) {
+    // Time passes in spans, and all of a span in which a byte came may have come after it.
+    if (std::exchange(byte_came, false)) return;
+    write_patience -= ticks;
+    if (write_patience > 0) return;
+    // Nothing is written without a first byte; once the write has begun, the bytes missed are zeros.
+    if (diskette_offset == 0) diskette_length = 0;
+    while (diskette_length) take_byte(0);
+    diskette_status = DISKETTE_LOST_DATA;
 }

@@ -1,5 +1,6 @@
 // The WD1793 floppy controller, working on disc images that are held whole in memory.
-// Every command completes at once: there is no rotation, no timing and no interrupt line.
+// Every command completes at once: there is no rotation and no interrupt line. The one thing that takes
+// time is a write whose data stop coming, which the controller then gives up as lost.
 #pragma once
 
 #include <array>
@@ -46,7 +47,8 @@ inline bool diskette_motor = false;
 
 inline constexpr u8 DISKETTE_BUSY = 0x01;
 inline constexpr u8 DISKETTE_DATA_REQUEST = 0x02; // the index pulse, after a command that moves the head
-inline constexpr u8 DISKETTE_TRACK_0 = 0x04;
+inline constexpr u8 DISKETTE_TRACK_0 = 0x04;      // after a command that moves the head
+inline constexpr u8 DISKETTE_LOST_DATA = 0x04;    // after one that reads or writes
 inline constexpr u8 DISKETTE_NOT_FOUND = 0x10;
 inline constexpr u8 DISKETTE_PROTECTED = 0x40;
 inline constexpr u8 DISKETTE_NOT_READY = 0x80;
@@ -67,6 +69,12 @@ void diskette_send_data(u8 value);
 
 u8 diskette_recv_status();
 u8 diskette_recv_data();
+
+// Lets the processor's time pass: a write that waits too long for a byte ends with LOST DATA.
+void diskette_write_wait(int ticks);
+inline void diskette_main(int ticks) {
+    if (diskette_length && diskette_target >= 0) diskette_write_wait(ticks);
+}
 
 // The request lines as most interfaces show them: one while data are due, else the other for the command's
 // end.

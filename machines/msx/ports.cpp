@@ -6,6 +6,7 @@
 #include "devices/playcity/playcity.h"
 #include "devices/printer/printer.h"
 #include "devices/tape/tape.h"
+#include "devices/wd1793/wd1793.h"
 #include "framework/state.h"
 #include "machines/common/machine.h"
 #include "machines/msx/autorun.h"
@@ -227,6 +228,7 @@ u8 z80_recv(u16 address) {
 void z80_sync(int time) {
     main_t += time;
     vdp_blit_main(time);
+    diskette_main(time);
     if (pio_motor_runs() && tape) {
         audio_dirty = true;
         tape_main(time);

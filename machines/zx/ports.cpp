@@ -188,7 +188,10 @@ void ports_reset() {
 // The drives and the tape keep pace with the processor, the sound and the picture with the ULA.
 void z80_sync(int time) {
     main_t += time;
-    if (type_id == TYPE_PLUS3) disc_main(time);
+    if (type_id == TYPE_PLUS3)
+        disc_main(time);
+    else
+        diskette_main(time);
     if (tape_enabled && tape) {
         audio_dirty |= tape_loud;
         tape_main(time);

@@ -9,6 +9,20 @@ namespace {
 
 constexpr u8 SEEK = 0x10, STEP = 0x30, STEP_IN = 0x50, STEP_OUT = 0x70;
 constexpr u8 READ_SECTOR = 0x80, WRITE_SECTOR = 0xA0, READ_ADDRESS = 0xC0, WRITE_TRACK = 0xF0;
+constexpr u8 DATA_LINE = 0x40;
+
+// The time that one byte of a double-density disc takes to pass the head.
+int byte_time() {
+    return TICKS_PER_SECOND / 31250;
+}
+
+// What a formatting program sends first: a gap, the first id and the start of its sector's data field.
+Bytes track_start(u8 track, u8 side, u8 filler) {
+    Bytes bytes(DISKETTE_SECTOR_SIZE, filler);
+    const Bytes id_field = {0x4E, 0x4E, 0, 0, 0xF5, 0xF5, 0xF5, 0xFE, track, side, 1, 1, 0xF7, 0x4E, 0xFB};
+    std::ranges::copy(id_field, bytes.begin());
+    return bytes;
+}
 
 class Wd1793 : public testing::Test {
 protected:
@@ -28,12 +42,28 @@ protected:
 
     static Bytes receive() {
         Bytes bytes;
-        while (diskette_recv_requests() == 0x40) bytes.push_back(diskette_recv_data());
+        while (diskette_recv_requests() == DATA_LINE) bytes.push_back(diskette_recv_data());
         return bytes;
     }
 
-    void send_block() const {
-        for (const u8 byte : block) diskette_send_data(byte);
+    static void send(ByteView bytes) {
+        for (const u8 byte : bytes) diskette_send_data(byte);
+    }
+
+    void send_block() const { send(block); }
+
+    // Lets time pass in small steps for as long as the controller asks for data. Returns that time.
+    static int wait_for_end() {
+        constexpr int STEP = 4, LIMIT = 100000;
+        int time = 0;
+        for (; diskette_recv_requests() == DATA_LINE && time < LIMIT; time += STEP) diskette_main(STEP);
+        return time;
+    }
+
+    Bytes sector_of(const Bytes& disc, int track, int side, int sector) const {
+        const auto start =
+            disc.begin() + ((track * 2 + side) * DISKETTE_SECTORS + sector - 1) * DISKETTE_SECTOR_SIZE;
+        return {start, start + DISKETTE_SECTOR_SIZE};
     }
 
     TempFolder folder;
@@ -56,7 +86,7 @@ TEST_F(Wd1793, WritesLandInPlaceAndTheFileKeepsItsLength) {
     diskette_eject(0);
 
     std::ranges::copy(block, &image[79 * DISKETTE_TRACK_SIZE + 2 * DISKETTE_SECTOR_SIZE]);
-    std::fill_n(&image[10 * DISKETTE_TRACK_SIZE], 2 * DISKETTE_TRACK_SIZE, block[192]);
+    std::fill_n(&image[11 * DISKETTE_TRACK_SIZE], DISKETTE_TRACK_SIZE, block[192]);
     EXPECT_EQ(read_file(path), image);
     EXPECT_EQ(write_back_message(), nullptr);
 }
@@ -114,6 +144,84 @@ TEST_F(Wd1793, TheHeadStepsAndTheSectorsComeRound) {
     EXPECT_EQ(diskette_recv_status(), DISKETTE_TRACK_0);
     run(READ_ADDRESS, 6, DISKETTE_SECTORS);
     EXPECT_EQ(receive(), (Bytes{6, 0, 1, 0, 0, 0}));
+}
+
+// Before the first byte of a sector, the controller waits as long as the gap behind its id lasts.
+TEST_F(Wd1793, AWriteThatGetsNoDataEndsAsLostAndLeavesTheDiscAlone) {
+    const struct {
+        u8 command;
+        int byte_times;
+    } cases[] = {{WRITE_TRACK, 3}, {WRITE_SECTOR, 22}};
+    for (const auto [command, byte_times] : cases) {
+        run(command, 2, 5);
+        const int waited = wait_for_end();
+        EXPECT_GE(waited, byte_times * byte_time()) << int(command);
+        EXPECT_LE(waited, (byte_times + 1) * byte_time()) << int(command);
+        EXPECT_EQ(diskette_recv_status(), DISKETTE_LOST_DATA);
+    }
+    run(READ_SECTOR, 2, 5);
+    EXPECT_EQ(receive(), sector_of(image, 2, 0, 5));
+    EXPECT_GT(diskette_size[0], 0);
+
+    diskette_insert(0, image, 40, 2, path.c_str(), false);
+    EXPECT_EQ(run(WRITE_TRACK, 2), DISKETTE_PROTECTED);
+    EXPECT_EQ(diskette_recv_requests(), 0x80);
+}
+
+// Time passes in spans, and all of one that has a byte in it may have come after that byte.
+TEST_F(Wd1793, AWriteAtTheDiscsPaceEndsWellAndOneThatStopsIsFilledWithZeros) {
+    run(WRITE_SECTOR, 39, 3);
+    diskette_main(1);
+    diskette_main(20 * byte_time()); // most of the gap behind the id
+    for (int index = 0; index < DISKETTE_SECTOR_SIZE; ++index) {
+        diskette_send_data(block[index]);
+        if (index % 16 == 15) diskette_main(16 * byte_time());
+    }
+    EXPECT_EQ(diskette_recv_status(), 0);
+
+    run(WRITE_SECTOR, 39, 4);
+    send(ByteView(block).first(100));
+    diskette_main(1);
+    diskette_main(2 * byte_time());
+    EXPECT_EQ(diskette_recv_requests(), DATA_LINE);
+    wait_for_end();
+    EXPECT_EQ(diskette_recv_status(), DISKETTE_LOST_DATA);
+
+    run(READ_SECTOR, 39, 3);
+    EXPECT_EQ(receive(), block);
+    Bytes stopped = block;
+    std::fill(stopped.begin() + 100, stopped.end(), 0);
+    run(READ_SECTOR, 39, 4);
+    EXPECT_EQ(receive(), stopped);
+}
+
+// A program finds out whether the drive has a second side by formatting both and reading an id from one.
+TEST_F(Wd1793, FormattingWritesTheSelectedSideAndItsIdsTellTheTrackNumberGiven) {
+    for (const int sides : {2, 1}) {
+        diskette_insert(0, image, 40, sides, path.c_str(), true);
+        diskette_side = 1;
+        run(WRITE_TRACK, 3);
+        send(track_start(1, 1, 0xAA));
+        diskette_side = 0;
+        run(WRITE_TRACK, 3);
+        send(track_start(0, 0, 0xBB));
+        diskette_side = 1;
+        run(READ_ADDRESS, 3);
+        EXPECT_EQ(receive(), (Bytes{u8(sides - 1), 1, 2, 0, 0, 0})) << sides;
+        run(READ_ADDRESS, 4);
+        EXPECT_EQ(receive()[0], 4); // not formatted
+        diskette_eject(0);
+
+        Bytes expected = image;
+        std::fill_n(&expected[3 * sides * DISKETTE_TRACK_SIZE], DISKETTE_TRACK_SIZE, 0xBB);
+        if (sides == 2) std::fill_n(&expected[7 * DISKETTE_TRACK_SIZE], DISKETTE_TRACK_SIZE, 0xAA);
+        EXPECT_TRUE(read_file(path) == expected) << sides;
+        folder.write("image", image);
+    }
+    diskette_insert(0, read_file(path), 40, 2, path.c_str(), true);
+    diskette_side = 0;
+    run(READ_ADDRESS, 3);
+    EXPECT_EQ(receive()[0], 3); // what was formatted went with the disc that is out
 }
 
 TEST_F(Wd1793, ChangingTheDriveDuringAWriteStaysInsideItsImage) {
