@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "devices/wd1793/wd1793.h"
+#include "framework/helpers/byte_order.h"
 #include "framework/helpers/byte_reader.h"
 #include "tests/machines/zx/spectrum.h"
 #include "tests/support/program.h"
@@ -16,6 +17,19 @@ namespace {
 
 constexpr int NOMINAL_SIZE = 655360, LARGEST_SIZE = 704512;
 constexpr int WRITTEN_SECTOR = ((2 * 2 + 1) * 16 + 2) * 256; // by the test firmware
+
+// What the firmware that writes as TR-DOS does leaves in memory, and the time that each of its polls takes.
+constexpr u16 POLLS = 0x0000, STATUSES = 0x0002, ADDRESS = 0x0008, SECTOR_READ = 0x0100; // in bank 2
+constexpr u16 STOP = 0x8080;
+constexpr int POLL_TICKS = 33;
+
+// That firmware's changes to a disc: the bytes 0 to 255 in a sector, and cylinder 0 formatted.
+Bytes written_as_trdos_does(Bytes image, int sides) {
+    const int sector = ((2 * sides + sides - 1) * 16 + 2) * 256; // on side 1 of cylinder 2, if it has one
+    std::iota(&image[sector], &image[sector + 256], 0);
+    std::fill_n(image.begin(), sides * 4096, 0xE5);
+    return image;
+}
 
 Bytes trd_image(std::size_t size, u8 disc_type = 0x16) {
     Bytes image = random_bytes(size);
@@ -130,6 +144,46 @@ TEST_F(Trdos, FirmwareReadsTheCatalogueOfAnScl) {
     EXPECT_EQ(as_text(disc.subspan(4096 + 3 * 256 - 1, 2)), "gp");
 }
 
+// Before each of its commands TR-DOS gives a WRITE TRACK and no data, and waits for its end. Its FORMAT
+// tells a second side by the track number that it finds in an id after formatting both.
+TEST_F(Trdos, FirmwareGoesOnAfterAWriteWithoutDataAndFindsTheSides) {
+    folder.write("trdos.rom", read_file(program_path("zx/trdos_writes.rom")));
+    ASSERT_EQ(trdos_load("trdos.rom"), 0);
+    const struct {
+        u8 disc_type;
+        int sides;
+        bool writable;
+    } cases[] = {{0x16, 2, true}, {0x18, 1, true}, {0x16, 2, false}};
+    for (const auto [disc_type, sides, writable] : cases) {
+        power_on(TYPE_128K);
+        disc_filemode = writable ? 0 : DISC_FILEMODE_READ_ONLY;
+        Bytes image = trd_image(sides * NOMINAL_SIZE / 2, disc_type);
+        std::ranges::copy("boot    "s, image.begin()); // a file's name, as on a real disc
+        const std::string path = folder.write("disc.trd", image);
+        ASSERT_EQ(any_load(path.c_str(), true), 0);
+        run_until([] { return z80_pc == STOP; }, 200);
+
+        const ByteView results = ram_bank(2);
+        const int waited = mgetii(results, POLLS) * POLL_TICKS, three_bytes = 3 * TICKS_PER_SECOND / 31250;
+        if (writable) {
+            EXPECT_GE(waited, three_bytes);
+            EXPECT_LE(waited, three_bytes + 2 * POLL_TICKS);
+        } else {
+            EXPECT_EQ(waited, POLL_TICKS);
+        }
+        const u8 write_status = writable ? 0 : DISKETTE_PROTECTED;
+        EXPECT_THAT(results.subspan(STATUSES, 5),
+                    ElementsAre(writable ? DISKETTE_LOST_DATA : DISKETTE_PROTECTED, 0, write_status,
+                                write_status, write_status));
+        EXPECT_THAT(results.subspan(ADDRESS, 6), ElementsAre(writable ? sides - 1 : 0, 1, 4, 0, 0, 0));
+        EXPECT_TRUE(
+            std::ranges::equal(results.subspan(SECTOR_READ, 256), ByteView(image).subspan(0x800, 256)));
+
+        trdos_close(0);
+        EXPECT_TRUE(read_file(path) == (writable ? written_as_trdos_does(image, sides) : image)) << sides;
+    }
+}
+
 // A short image grows to its nominal size, and a long one keeps what lies beyond that.
 TEST(TrdosProgram, WritesBackTheOneSectorThatChanged) {
     Program quarne("quarne");
@@ -145,6 +199,17 @@ TEST(TrdosProgram, WritesBackTheOneSectorThatChanged) {
         std::iota(&image[WRITTEN_SECTOR], &image[WRITTEN_SECTOR + 256], 0);
         EXPECT_TRUE(read_file(path) == image) << size;
     }
+}
+
+TEST(TrdosProgram, ADiscBootedAsTrdosWritesIsSavedWithAllItsChanges) {
+    Program quarne("quarne");
+    quarne.folder.write("spec128k.rom", spectrum_firmware(TYPE_128K));
+    quarne.install(program_path("zx/trdos_writes.rom"), "trdos.rom");
+    quarne.configure("unit 0\n");
+    const Bytes image = trd_image(NOMINAL_SIZE);
+    const std::string path = quarne.folder.write("disc.trd", image);
+    EXPECT_EQ(quarne.run({"disc.trd"}, Script().wait(130)).exit_code, 0);
+    EXPECT_TRUE(read_file(path) == written_as_trdos_does(image, 2));
 }
 
 TEST(TrdosProgram, ADiscCreatedOverTheChangedOneInTheDriveIsBlank) {
