@@ -12,6 +12,12 @@ using testing::HasSubstr;
 
 constexpr int SECTOR = 512, TRACK = 9 * SECTOR;
 
+// Where the disc programs stop, what the one that writes as TR-DOS does leaves in RAM, and the time that
+// each of its polls takes.
+constexpr u16 STOP = 0x0030;
+constexpr u16 POLLS = 0xC000, STATUSES = 0xC002, ADDRESS = 0xC008, SECTOR_READ = 0xC100;
+constexpr int POLL_TICKS = 39;
+
 class Disc : public Msx {
 protected:
     Disc() {
@@ -40,6 +46,12 @@ protected:
 
     static Bytes sector_at(const Bytes& image, int offset) {
         return {&image[offset], &image[offset] + SECTOR};
+    }
+
+    static Bytes memory(u16 address, int length) {
+        Bytes bytes;
+        while (length-- > 0) bytes.push_back(read(address++));
+        return bytes;
     }
 };
 
@@ -115,6 +127,59 @@ TEST_F(Disc, ANewImageIsAnEmptyDosDisc) {
 
     const FullDisc full(100 * KB);
     EXPECT_EQ(disc_create(path.c_str()), 1);
+}
+
+// The controller that serves TR-DOS on the Spectrum, driven the same way through the registers here.
+TEST_F(Disc, AFirmwareGoesOnAfterAWriteWithoutDataAndFindsTheSides) {
+    const struct {
+        int sides;
+        bool writable;
+    } cases[] = {{2, true}, {1, true}, {2, false}};
+    for (const auto [sides, writable] : cases) {
+        power_on(msx_own_firmware(TYPE_MSX, 50, "disc_writes.bin"));
+        const Bytes image = random_bytes(80 * sides * TRACK);
+        const std::string path = folder.write("a.dsk", image);
+        ASSERT_EQ(disc_open(path.c_str(), 0, writable), 0);
+        run_until([] { return z80_pc == STOP; }, 100);
+
+        // The controller hears of the time at the end of each scanline.
+        constexpr int LINE_TICKS = 228;
+        const int waited = (read(POLLS) | read(POLLS + 1) << 8) * POLL_TICKS;
+        const int three_bytes = 3 * TICKS_PER_SECOND / 31250;
+        if (writable) {
+            EXPECT_GE(waited, three_bytes);
+            EXPECT_LE(waited, three_bytes + 2 * LINE_TICKS + POLL_TICKS);
+        } else {
+            EXPECT_EQ(waited, POLL_TICKS);
+        }
+        const u8 write_status = writable ? 0 : DISKETTE_PROTECTED;
+        EXPECT_THAT(memory(STATUSES, 5), ElementsAre(writable ? DISKETTE_LOST_DATA : DISKETTE_PROTECTED, 0,
+                                                     write_status, write_status, write_status));
+        EXPECT_THAT(memory(ADDRESS, 6), ElementsAre(writable ? sides - 1 : 0, 1, 4, 0, 0, 0));
+        EXPECT_EQ(memory(SECTOR_READ, SECTOR), sector_at(image, 8 * SECTOR));
+
+        disc_close(0);
+        Bytes expected = image;
+        if (writable) {
+            const int written =
+                (2 * sides + sides - 1) * TRACK + 2 * SECTOR; // on side 1 of cylinder 2, if any
+            for (int index = 0; index < SECTOR; ++index) expected[written + index] = u8(index);
+            std::fill_n(expected.begin(), sides * TRACK, 0xE5);
+        }
+        EXPECT_TRUE(read_file(path) == expected) << sides;
+    }
+}
+
+TEST_F(Disc, AFirmwareFormatsBothSidesIntoADiscThatMtoolsReads) {
+    power_on(msx_own_firmware(TYPE_MSX, 50, "disc_format.bin"));
+    const std::string path = folder.write("new.dsk", random_bytes(160 * TRACK));
+    ASSERT_EQ(disc_open(path.c_str(), 0, true), 0);
+    run_until([] { return z80_pc == STOP; }, 200);
+    disc_close(0);
+
+    const Bytes disc = read_file(path);
+    EXPECT_TRUE(std::all_of(disc.begin() + 7 * SECTOR, disc.end(), [](u8 byte) { return byte == 0xE5; }));
+    EXPECT_THAT(folder.run("mdir -i new.dsk ::"), HasSubstr("730 112 bytes free"));
 }
 
 TEST(DiscProgram, AFirmwareWritesOneSectorAndNothingElseChanges) {
