@@ -17,6 +17,8 @@ void use_wd1793(Dice& dice) {
         for (int patience = 2 * DISKETTE_TRACK_SIZE; patience > 0 && diskette_length; --patience) {
             if (diskette_target < 0)
                 diskette_recv_data();
+            else if (dice.one_in(64)) // at times long enough for a write to be lost
+                diskette_main(dice.below(2 * DISKETTE_TRACK_SIZE));
             else
                 diskette_send_data(u8(patience));
         }
