@@ -158,7 +158,7 @@ TEST_F(Trdos, FirmwareGoesOnAfterAWriteWithoutDataAndFindsTheSides) {
         power_on(TYPE_128K);
         disc_filemode = writable ? 0 : DISC_FILEMODE_READ_ONLY;
         Bytes image = trd_image(sides * NOMINAL_SIZE / 2, disc_type);
-        std::ranges::copy("boot    "s, image.begin()); // a file's name, as on a real disc
+        std::ranges::copy("boot    "s, image.begin()); // a name, as on a disc, where a card has code
         const std::string path = folder.write("disc.trd", image);
         ASSERT_EQ(any_load(path.c_str(), true), 0);
         run_until([] { return z80_pc == STOP; }, 200);
