@@ -35,6 +35,16 @@ bool is_card(ByteView bytes) {
     const bool signed_file = bytes[0] >= 'A' && bytes[0] <= 'Z';
     if (signed_file || start == CPC_FIRMWARE || (start & ~TAPE_FILE_TYPES) == TAPE_HEADER) return false;
 
+    // Nor is it a TR-DOS disc small enough to pass for a card (40 tracks, or 80 on one side), whose empty
+    // catalogue begins with zeros: the disc's system sector bears the identity byte and one of the disc
+    // types.
+    constexpr std::size_t TRDOS_DISC_TYPE = 0x8E3, TRDOS_IDENTITY_AT = 0x8E7;
+    constexpr u8 TRDOS_IDENTITY = 0x10, TRDOS_TYPE_FIRST = 0x16, TRDOS_TYPE_LAST = 0x19;
+    const u8 disc_type = bytes[TRDOS_DISC_TYPE];
+    if (bytes[TRDOS_IDENTITY_AT] == TRDOS_IDENTITY && disc_type >= TRDOS_TYPE_FIRST &&
+        disc_type <= TRDOS_TYPE_LAST)
+        return false;
+
     // Nor is it text: its first bytes are code.
     constexpr std::size_t TEXT_PROBED = 8;
     constexpr u8 TEXT_FIRST = 0x20, TEXT_LAST = 0x7F;

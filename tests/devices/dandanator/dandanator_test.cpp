@@ -58,6 +58,9 @@ TEST_F(Dandanator, OtherFilesAreNotTakenForCards) {
         {16 * KB, 0, "\x01\x89\x7F\xED", 1},
         {16 * KB, 0, {0x13, 0, 0, 3}, 1},
         {32 * KB, 32 * KB - 14847, "\xD3\xFE\x37\xC9", 1},
+        {160 * KB, 0x8E3, {0x19, 0, 0, 0, 0x10}, 1},
+        {320 * KB, 0x8E3, {0x18, 0, 0, 0, 0x10}, 1},
+        {320 * KB, 0x8E3, {0x18, 0, 0, 0, 0x11}, 0},
     };
     for (const auto& [size, offset, bytes, result] : cases) {
         Bytes file(size);
