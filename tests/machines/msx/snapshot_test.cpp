@@ -122,6 +122,22 @@ TEST_F(Snapshots, AllOfItComesBackInAnotherMachine) {
     }
 }
 
+// Empty video RAM crowds lines 1 to 8 with every sprite. Once sprite 0 moves down the fifth on those lines
+// is sprite 5, but a machine that still holds the flag of sprite 4 goes on showing that one.
+TEST_F(Snapshots, AHeldFifthSpriteFlagComesBack) {
+    power_on(TYPE_MSX);
+    run_frames(2); // the first may be only the rest of a frame begun before the reset
+    for (const auto& [port, value] :
+         {std::pair{VDP_PORT_CONTROL, 0x00}, {VDP_PORT_CONTROL, 0x40}, {VDP_PORT_DATA, 100}})
+        z80_send(port, u8(value));
+    const Bytes file = save();
+
+    power_on(TYPE_MSX);
+    ASSERT_EQ(load(file), 0);
+    run_frames(1);
+    EXPECT_EQ(vdp_state[VDP_STATUS0], 0x80 | 0x40 | 4);
+}
+
 TEST_F(Snapshots, ASilentSccPlusGetsItsModeBack) {
     cart_id = CART_KONAMI_SCC;
     insert_cartridge();
