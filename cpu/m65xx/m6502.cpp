@@ -1,6 +1,8 @@
 // The drive's 6502: its bus, on which most cycles are only counted, and its loop.
 #include "cpu/m65xx/m6502.h"
 
+#include <limits>
+
 #include "cpu/m65xx/m65xx_sequences.h"
 
 namespace {
@@ -8,6 +10,20 @@ namespace {
 constexpr u8 ANE_CONSTANT = 0xEF; // what this drive's chip mixes into A
 
 int step_cycles = 0; // of the instruction in progress
+
+// An access that others see in its own cycle may not run ahead of them: such an instruction waits.
+constexpr int NO_LIMIT = std::numeric_limits<int>::max();
+int run_cycles = 0;       // of the run, before the instruction in progress
+int run_limit = NO_LIMIT; // the first cycle of the run that its accesses may not reach
+int effect_delay = 0;     // from the access in progress to the cycle in which it takes effect
+bool waiting = false;     // the instruction in progress is to be taken back
+
+// What an instruction changes before its first access to a device, and so what taking it back restores.
+struct Registers {
+    u16 pc;
+    u8 a, x, y, s, p;
+    int latched;
+};
 
 u16 rom_word(u16 address) {
     return c1541_mem[address + 1] << 8 | c1541_mem[address];
@@ -51,8 +67,12 @@ struct Chip {
         c1541_mem[address] = value;
     }
 
+    // The first of the two writes is of the value as it was read, so only the second changes anything.
     static void modify(u16 address, auto change) {
-        const u8 result = change(read(address));
+        effect_delay = 2;
+        const u8 value = read(address);
+        effect_delay = 0;
+        const u8 result = change(value);
         write_tick();
         latch();
         write(address, result);
@@ -89,11 +109,20 @@ void m6502_reset() {
     Sequences::reset(rom_word(M65XX_VECTOR_RESET));
 }
 
+bool m6502_access_waits() {
+    if (run_cycles + step_cycles - 1 + effect_delay < run_limit) return false;
+    waiting = true;
+    return true;
+}
+
 void m6502_main(int budget) {
     Operations::unpack_status();
-    int elapsed = 0;
+    run_cycles = 0;
+    run_limit = budget > 0 ? budget : NO_LIMIT;
     do {
         step_cycles = 0;
+        const Registers before{m6502_pc, m6502_a, m6502_x, m6502_y, m6502_s, Operations::pack_status(),
+                               m6502_int};
         if (Sequences::interrupt_due()) [[unlikely]] {
             Chip::idle(m6502_pc);
             Chip::idle(m6502_pc);
@@ -101,12 +130,22 @@ void m6502_main(int budget) {
         } else {
             Sequences::execute(Chip::read(m6502_pc++));
         }
-        elapsed += step_cycles;
+        if (waiting) [[unlikely]] {
+            waiting = false;
+            m6502_pc = before.pc;
+            m6502_a = before.a, m6502_x = before.x, m6502_y = before.y, m6502_s = before.s;
+            m6502_p = before.p;
+            Operations::unpack_status();
+            m6502_int = before.latched;
+            break;
+        }
+        run_cycles += step_cycles;
 
         // The disc controller's byte-ready line is wired to the pin that sets V.
         m6502_byte_t -= step_cycles;
         if (m6502_byte_t <= 0 && m6502_byte_ready()) m6502_p |= M65XX_V;
-    } while (elapsed < budget);
+    } while (run_cycles < budget);
+    run_limit = NO_LIMIT;
     Operations::pack_status();
-    m6502_sync(elapsed);
+    m6502_sync(run_cycles);
 }

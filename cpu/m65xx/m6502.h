@@ -17,7 +17,10 @@ inline int m6502_t = 0;   // cycles run ahead of the C64; the drive's scheduler 
 // Resets the registers, but not the request line.
 void m6502_reset();
 
-// Runs at least one instruction or interrupt entry, and more until `budget` cycles have passed.
+// Runs instructions and interrupt entries until `budget` cycles have passed; the last one may run past it.
+// But an instruction whose access to a device that is timed to the cycle would fall past the budget is left
+// for the next run, which then begins with it. A budget of 0 or less runs exactly one instruction or
+// interrupt entry, whatever it accesses.
 void m6502_main(int budget);
 
 // ---- The drive's side
@@ -30,8 +33,14 @@ inline constexpr u16 C1541_ROM_START = 0xC000;
 
 u8 m6502_recv(u16 address);             // $1000-$BFFF
 void m6502_send(u16 address, u8 value); // $1000-$1FFF
-void m6502_sync(int cycles);            // ends every run, with the cycles that it took
-void c1541_reset();                     // the whole drive, m6502_reset included; a JAM opcode calls it
+
+// For m6502_recv and m6502_send, before an access that others must see in its own cycle: whether that
+// cycle lies past the run's budget (a read-modify-write's counts from its last write, the one that changes
+// something). If so, the core takes the instruction back and ends the run before it, and the hook must
+// change nothing; what a read returns is thrown away.
+bool m6502_access_waits();
+void m6502_sync(int cycles); // ends every run, with the cycles that it took
+void c1541_reset();          // the whole drive, m6502_reset included; a JAM opcode calls it
 
 // Cycles until the next byte has passed under the head. The core counts it down after every instruction
 // and, at zero or below, calls m6502_byte_ready. The drive may also set it, from any of its hooks.

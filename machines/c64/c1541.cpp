@@ -108,7 +108,11 @@ void m6510_62500hz_disc() {
     if (m6502_t < 0) m6502_main(-m6502_t);
 }
 
-// The cycles are an advance on the next slot. None is due while the tape has the slots.
+// A slot pays the drive for the sixteen cycles before it, so its cycle m6502_t = 0 is the cycle of the last
+// slot, and each cycle of the C64 that follows maps onto the next one of the drive's. The short slot at the
+// end of a line maps two of the drive's cycles onto its last one. A drive's cycle comes a little after the
+// C64's that it maps onto: an access of the drive's sees what the C64 did in that cycle, and the C64 sees
+// the drive's only in the next one. While the tape has the slots, the drive's time stands still.
 void c1541_catch_up() {
     const u32 due = main_t - slot_t;
     if (has_firmware && due < SLOT_CYCLES && m6502_t < int(due)) m6502_main(int(due) - m6502_t);
@@ -125,12 +129,14 @@ void m6502_sync(int cycles) {
 u8 m6502_recv(u16 address) {
     if (!is_via(address)) return address >> 8;
     const int n = via_at(address), index = address % VIA_REGISTERS;
+    if (n == VIA_BUS && m6502_access_waits()) return 0;
     return via_recv(n, index, port_inputs(n, index));
 }
 
 void m6502_send(u16 address, u8 value) {
     if (!is_via(address)) return;
     const int n = via_at(address), index = address % VIA_REGISTERS;
+    if (n == VIA_BUS && m6502_access_waits()) return;
     via_send(n, index, value);
     if (n == VIA_DISC && (index == VIA_PORT_B || index == VIA_DIRECTION_B)) c1541_pokes_disc();
 }

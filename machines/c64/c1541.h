@@ -22,8 +22,10 @@ bool c1541_led_on();
 
 // ---- The serial bus, as the second CIA's port A sees it
 
-// Brings the drive up to the C64's present cycle, before the port or its directions are written. The bus has
-// pulses that leave only a cycle or two to spare, so its edges cannot wait for the next slot.
+// Each end sees what the other does to the lines in the very cycle that it happens, since fast loaders leave
+// no cycle to spare. So before the port or its directions are written, and before a read (which
+// c64_peeks_c1541 does itself), the drive is brought up to the C64's present cycle: it has made each access
+// to its bus's VIA that falls in an earlier cycle, and none from that cycle on.
 void c1541_catch_up();
 
 u8 c64_peeks_c1541();   // CLK in bit 6 and DATA in bit 7, set while high

@@ -40,6 +40,42 @@ TEST_F(M6502, FinishesTheInstructionThatReachesTheBudget) {
     }
 }
 
+// The access decides: a read in the budget's last cycle, or a read-modify-write whose last write would
+// fall past it, waits for the next run, and what the instruction did before it is undone.
+TEST_F(M6502, LeavesAnAccessPastTheBudgetToTheNextRun) {
+    struct Case {
+        const char* name;
+        Bytes code;
+        int cycle;  // of the access's effect, from the run's start
+        int before; // the cycles of the instructions before it
+    };
+    const Case cases[]{
+        {"SEC, ADC $1800", {0x38, 0x6D, 0x00, 0x18}, 5, 2},
+        {"INC $1800", {0xEE, 0x00, 0x18}, 5, 0},
+        {"PHA, LDA ($10),Y", {0x48, 0xB1, 0x10}, 7, 3},
+    };
+    board.tracing = board.drive_timed = true;
+    c1541_mem[0x10] = 0x00;
+    c1541_mem[0x11] = 0x18;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        load(test.code);
+        c1541_mem[0x1800] = 0x40;
+        m6502_a = 0x81, m6502_y = 0, m6502_s = 0xF0, m6502_p = 0x34 | M65XX_N;
+        m6502_t = 0;
+        m6502_main(test.cycle);
+        EXPECT_EQ(m6502_t, test.before);
+        EXPECT_EQ(m6502_pc, CODE + (test.before ? 1 : 0));
+        EXPECT_EQ(board.trace, "");
+        EXPECT_EQ(m6502_a, 0x81);
+        EXPECT_EQ(m6502_p & (M65XX_N | M65XX_Z | M65XX_V), M65XX_N);
+
+        m6502_main(test.cycle + 1 - m6502_t);
+        EXPECT_NE(board.trace, "");
+        EXPECT_EQ(m6502_pc, CODE + test.code.size());
+    }
+}
+
 TEST_F(M6502, TakesARequestThatItsOwnStoreHasJustCleared) {
     board.on_send = [](u16) { m6502_irq = 0; };
     load({0x8D, 0x0D, 0x18});

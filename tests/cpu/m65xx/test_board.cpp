@@ -94,12 +94,19 @@ int debug_logbyte(u8 value) {
     return board.log_fails;
 }
 
+// Outside a run nothing waits, so an access from a test itself goes through.
+bool drive_waits(u16 address) {
+    return board.drive_timed && address < 0x2000 && m6502_access_waits();
+}
+
 u8 m6502_recv(u16 address) {
+    if (drive_waits(address)) return 0;
     note(" r%04X", address);
     return c1541_mem[address];
 }
 
 void m6502_send(u16 address, u8 value) {
+    if (drive_waits(address)) return;
     note(" w%04X=%02X", address, value);
     if (board.on_send) board.on_send(address);
 }

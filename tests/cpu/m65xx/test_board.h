@@ -26,6 +26,7 @@ struct Board {
     std::function<bool()> on_byte;
     int map_updates = 0, drive_resets = 0;
     bool tape = false, log_fails = false;
+    bool drive_timed = false; // the drive's accesses to $1000-$1FFF wait for their cycle
     Bytes log;
 };
 inline Board board;

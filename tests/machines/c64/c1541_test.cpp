@@ -7,6 +7,7 @@
 
 #include "framework/helpers/scratch.h"
 #include "machines/c64/d64.h"
+#include "machines/c64/vicii.h"
 #include "tests/machines/c64/commodore.h"
 #include "tests/support/program.h"
 
@@ -174,6 +175,103 @@ TEST_F(Drive, AnswersAndPulsesKeepTheirTimeAnywhereOnTheLine) {
         ASSERT_NEAR(cycles_while_clock(CLOCK_HIGH), 11.5, 3.5);
         poke(C64_BUS, 0);
         ASSERT_NEAR(cycles_while_clock(0), 72, 1);
+    }
+}
+
+// Each end sees the other's access to the lines in the cycle in which a 6502 makes it: the drive sees what
+// the C64 wrote from that cycle on, and the C64 sees what the drive wrote from the next cycle. The drive runs
+// 16 cycles a slot, and the last slot of a line is only 15 of the C64's long, so there the drive's cycles
+// from the 15th on come one earlier.
+class Cycles : public Drive {
+protected:
+    static constexpr u16 CODE = 0x0300, RESULT = 0x30, POINTER = 0x20;
+    static constexpr int SHORT_SLOT = 47;
+    static constexpr int SLOTS[]{-1, 15, 31, SHORT_SLOT}; // the cycle indices of the line that hold them
+    static constexpr u8 CLOCK_HIGH = 0x40, PULL_CLOCK = 0x17, RELEASED = 0x07; // the C64's port
+    static constexpr u8 CLOCK_LOW = 0x04;                                      // the drive's
+
+    struct Access {
+        const char* name;
+        Bytes code;
+        int cycle; // in which it takes effect, from the instruction's first
+    };
+
+    // The cycle of the slot in which the C64 meets the drive's `cycle`.
+    static int meeting(int slot, int cycle) { return cycle - (slot == SHORT_SLOT && cycle >= 15); }
+
+    // Waits for the slot, and then sets the drive, at the slot's own cycle, on `lead` cycles of other
+    // instructions before the access. The C64's accesses fall in the slot's cycle 0, until it ticks.
+    static void set_up(int slot, int lead, const Bytes& access) {
+        m6502_pc = CODE;
+        std::ranges::copy(Bytes{0x4C, CODE & 0xFF, CODE >> 8}, &c1541_mem[CODE]); // JMP to itself
+        poke(C64_BUS, RELEASED);
+        do m6510_tick(M6510_TICK_WRITE);
+        while (vicii_pos_x != slot + 1);
+
+        Bytes code;
+        if (lead % 2) code.insert(code.end(), {0x24, 0x00}), lead -= 3; // BIT $00
+        code.insert(code.end(), lead / 2, 0xEA);                        // NOPs
+        code.insert(code.end(), access.begin(), access.end());
+        code.insert(code.end(), {0x85, RESULT, 0x86, RESULT + 1, 0x4C}); // STA, STX and JMP to itself
+        const u16 end = u16(CODE + code.size() - 1);
+        code.insert(code.end(), {u8(end), u8(end >> 8)});
+        std::ranges::copy(code, &c1541_mem[CODE]);
+        mputii(c1541_mem, POINTER, BUS);
+        m6502_pc = CODE;
+        m6502_t = 0;
+        m6502_x = m6502_y = 0;
+        m6502_send(BUS + DIRECTION, 0x1A);
+        m6502_send(BUS, 0);
+    }
+
+    static void tick(int cycles) {
+        while (cycles-- > 0) m6510_tick(M6510_TICK_WRITE);
+    }
+};
+
+TEST_F(Cycles, TheC64SeesAWriteOfTheDrivesFromItsNextCycle) {
+    const Access writes[]{
+        {"STA $1800", {0x8D, 0x00, 0x18}, 3},
+        {"STA $1800,X", {0x9D, 0x00, 0x18}, 4},
+        {"DEC $1800", {0xCE, 0x00, 0x18}, 5}, // its last write pulls CLK
+    };
+    m6502_p |= M65XX_I;
+    for (const int slot : SLOTS) {
+        for (const Access& write : writes) {
+            for (int lead = 0; lead <= 24; lead += lead ? 1 : 2) {
+                SCOPED_TRACE(testing::Message() << write.name << " after " << lead << " at " << slot);
+                set_up(slot, lead, write.code);
+                m6502_a = 0x08;
+                int cycle = 0;
+                while (peek(C64_BUS) & CLOCK_HIGH && cycle < 40) tick(1), ++cycle;
+                EXPECT_EQ(cycle, meeting(slot, lead + write.cycle) + 1);
+            }
+        }
+    }
+}
+
+TEST_F(Cycles, TheDriveSeesAWriteOfTheC64sFromItsOwnCycle) {
+    const Access reads[]{
+        {"LDX $1800", {0xAE, 0x00, 0x18}, 3},
+        {"LDA ($20),Y", {0xB1, POINTER}, 4},
+    };
+    m6502_p |= M65XX_I;
+    for (const int slot : SLOTS) {
+        for (const Access& read : reads) {
+            for (int lead = 0; lead <= 24; lead += lead ? 1 : 2) {
+                SCOPED_TRACE(testing::Message() << read.name << " after " << lead << " at " << slot);
+                const int last = meeting(slot, lead + read.cycle); // the last cycle of the C64's it sees
+                for (const int written : {last, last + 1}) {
+                    set_up(slot, lead, read.code);
+                    m6502_a = 0;
+                    tick(written);
+                    poke(C64_BUS, PULL_CLOCK);
+                    tick(40);
+                    const u8 seen = c1541_mem[RESULT] | c1541_mem[RESULT + 1];
+                    EXPECT_EQ(seen & CLOCK_LOW, written == last ? CLOCK_LOW : 0) << written;
+                }
+            }
+        }
     }
 }
 
