@@ -275,6 +275,53 @@ TEST_F(Cycles, TheDriveSeesAWriteOfTheC64sFromItsOwnCycle) {
     }
 }
 
+// ---- Two bits at a time over CLK and DATA, as fast loaders move them: tests/programs/c64/pairs.asm
+
+class Pairs : public Drive {
+protected:
+    static constexpr u16 TO_C64 = 0, TO_DRIVE = 3; // where both halves start, from their first byte
+    static constexpr u16 DRIVE_CODE = 0x0300, DRIVE_COUNT = 0x10, DRIVE_ERRORS = 0x12, DRIVE_DONE = 0x14,
+                         DRIVE_PAGES = 0x15;
+    static constexpr u16 COUNT = 0x02, ERRORS = 0x04, DONE = 0x06, PAGES = 0x07;
+
+    // Runs both halves, the C64's reading `read_at` cycles after its call, until the receiving one has
+    // taken its pages of 256 bytes (0 for 256 pages).
+    static void transfer(u16 way, int read_at, int pages) {
+        start("pairs_" + std::to_string(read_at));
+        m6510_pc = ORIGIN + way;
+        mem_ram[PAGES] = c1541_mem[DRIVE_PAGES] = u8(pages);
+        mem_ram[DONE] = c1541_mem[DRIVE_DONE] = 0;
+        std::ranges::copy(read_file(program_path("c64/pairs_drive.bin")), &c1541_mem[DRIVE_CODE]);
+        m6502_pc = DRIVE_CODE + way;
+        const u8& done = way == TO_C64 ? mem_ram[DONE] : c1541_mem[DRIVE_DONE];
+        run_until([&] { return done; }, 2000);
+    }
+
+    static int word_at(const u8* bytes) { return bytes[0] | bytes[1] << 8; }
+};
+
+TEST_F(Pairs, EveryByteReachesTheC64AtTheLoadersTiming) {
+    transfer(TO_C64, 13, 0);
+    EXPECT_EQ(word_at(&mem_ram[COUNT]), 0) << "all 64 KB";
+    EXPECT_EQ(word_at(&mem_ram[ERRORS]), 0);
+}
+
+// The window is a single cycle wide, so a read a cycle off either way finds some bytes wrong.
+TEST_F(Pairs, ReadsACycleOffTheWindowGetBytesWrong) {
+    for (const int read_at : {12, 14}) {
+        SCOPED_TRACE(read_at);
+        transfer(TO_C64, read_at, 8);
+        EXPECT_GT(word_at(&mem_ram[ERRORS]), 0);
+        EXPECT_LT(word_at(&mem_ram[ERRORS]), 8 * 256 / 2) << "only where the phases meet badly";
+    }
+}
+
+TEST_F(Pairs, EveryByteReachesTheDrive) {
+    transfer(TO_DRIVE, 13, 0);
+    EXPECT_EQ(word_at(&c1541_mem[DRIVE_COUNT]), 0) << "all 64 KB";
+    EXPECT_EQ(word_at(&c1541_mem[DRIVE_ERRORS]), 0);
+}
+
 // ---- The head
 
 class Head : public Drive {

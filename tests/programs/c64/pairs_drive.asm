@@ -1,0 +1,175 @@
+; The drive's half of pairs.asm: bytes two bits at a time over CLK and DATA, timed to the cycle, as fast
+; loaders move them once their code is in the drive. It runs from the drive's RAM, with interrupts off.
+;   $0300 sends:    lets DATA go when it is ready, waits for the C64 to pull CLK, then puts out four
+;                   pairs, 8 cycles apart, and pulls DATA again while it makes the next byte ready.
+;   $0303 receives: pulls DATA for 8 cycles, then reads four pairs, 8 cycles apart, until it has taken
+;                   `pages` pages (0 for 256) and set `done`.
+; The bytes are the low byte of their number EOR its high byte.
+
+        !cpu 6502
+
+BUS             = $1800
+BUS_DIRECTION   = $1802
+DATA_OUT        = $02
+CLOCK_OUT       = $08
+ATN_ANSWER      = $10
+DATA_IN         = $01
+CLOCK_IN        = $04
+
+count           = $10           ; two bytes: how many have gone
+errors          = $12           ; two bytes: how many came in wrong
+done            = $14
+pages           = $15
+value           = $16
+pair_2          = $17
+pair_3          = $18
+read_0          = $19           ; as the port showed them
+read_1          = $1A
+read_2          = $1B
+read_3          = $1C
+
+        * = $0300
+        jmp send
+        jmp receive
+
+setup   sei
+        lda #0
+        sta BUS
+        sta count
+        sta count + 1
+        sta done
+        sta errors
+        sta errors + 1
+        lda #DATA_OUT | CLOCK_OUT | ATN_ANSWER
+        sta BUS_DIRECTION
+        rts
+
+; ---- To the C64
+
+        !zone send
+; The C64 reads the line levels, high as 1, into bits 7 (DATA) and 6 (CLK), and shifts each pair down
+; past the next, EORing the port into it; its own outputs turn the lowest pair over.
+send    jsr setup
+.next   lda count
+        eor count + 1
+        eor #%00000011
+        sta value
+        and #3
+        tax
+        lda pulls,x
+        pha
+        lda value
+        lsr
+        lsr
+        sta value
+        and #3
+        tax
+        ldy pulls,x
+        lda value
+        lsr
+        lsr
+        sta value
+        and #3
+        tax
+        lda pulls,x
+        sta pair_2
+        lda value
+        lsr
+        lsr
+        tax
+        lda pulls,x
+        sta pair_3
+        inc count
+        bne +
+        inc count + 1
++       ldx #0
+        stx BUS                 ; ready
+        pla
+
+; A look every 7 cycles, which sees the C64's call in the cycle of its write or up to six cycles after.
+.wait   ldx BUS
+        beq .wait
+        !if >.wait != >* { !error "The look crosses a page" }
+        sta BUS                 ; 6 cycles after the read that saw the call
+        nop
+        nop
+        sty BUS
+        lda+2 pair_2
+        sta BUS
+        lda+2 pair_3
+        sta BUS
+        lda #DATA_OUT
+        nop
+        sta BUS                 ; 8 cycles for the last pair too, then busy
+        jmp .next
+
+; A pair's value, DATA's level in bit 1 and CLK's in bit 0, as the outputs that pull the low ones.
+pulls   !byte DATA_OUT | CLOCK_OUT, DATA_OUT, CLOCK_OUT, 0
+
+; ---- From the C64
+
+; The C64 looks every 7 cycles and writes its first pair 6 cycles after the look that saw the call, the
+; rest 8 apart; a look or a write of the C64's comes a little before the drive's of the same cycle. So the
+; read at S + 14 finds each pair, whichever of the C64's looks saw the call.
+        !zone receive
+receive jsr setup
+        ldy #12                 ; while the C64 gets ready
+--      ldx #0
+-       dex
+        bne -
+        dey
+        bne --
+
+.next   lda #DATA_OUT
+        sta BUS                 ; the call, in cycle S
+        lda #0
+        nop
+        sta BUS                 ; S + 8
+        nop
+        lda BUS                 ; S + 14, then every 8 cycles
+        sta+2 read_0
+        lda BUS
+        sta+2 read_1
+        lda BUS
+        sta+2 read_2
+        lda BUS
+        sta read_3
+
+        ldx read_3
+        lda pair,x
+        asl
+        asl
+        ldx read_2
+        ora pair,x
+        asl
+        asl
+        ldx read_1
+        ora pair,x
+        asl
+        asl
+        ldx read_0
+        ora pair,x
+        sta value
+        lda count
+        eor count + 1
+        cmp value
+        beq +
+        inc errors
+        bne +
+        inc errors + 1
++       inc count
+        bne +
+        inc count + 1
+        lda count + 1
+        cmp pages
+        bne +
+        inc done
+-       jmp -
+
++       ldx #20                 ; while the C64 makes its next byte ready
+-       dex
+        bne -
+        jmp .next
+
+; What the port shows, where the C64 pulls CLK for bit 1 and DATA for bit 0; $FF for what it never shows.
+pair    !byte 0, 1, $FF, $FF, 2, 3, $FF, $FF
