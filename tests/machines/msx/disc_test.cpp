@@ -164,7 +164,9 @@ TEST_F(Disc, AFirmwareGoesOnAfterAWriteWithoutDataAndFindsTheSides) {
             const int written =
                 (2 * sides + sides - 1) * TRACK + 2 * SECTOR; // on side 1 of cylinder 2, if any
             for (int index = 0; index < SECTOR; ++index) expected[written + index] = u8(index);
-            std::fill_n(expected.begin(), sides * TRACK, 0xE5);
+            std::fill_n(expected.begin(), TRACK, 0xE5);
+            if (sides == 2)
+                std::fill_n(expected.begin() + TRACK, TRACK, 0xAA); // side 1, from the first pass alone
         }
         EXPECT_TRUE(read_file(path) == expected) << sides;
     }

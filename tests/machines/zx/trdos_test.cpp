@@ -23,11 +23,13 @@ constexpr u16 POLLS = 0x0000, STATUSES = 0x0002, ADDRESS = 0x0008, SECTOR_READ =
 constexpr u16 STOP = 0x8080;
 constexpr int POLL_TICKS = 33;
 
-// That firmware's changes to a disc: the bytes 0 to 255 in a sector, and cylinder 0 formatted.
+// That firmware's changes to a disc: the bytes 0 to 255 in a sector, and cylinder 0 formatted, its side 1
+// with other sectors than its side 0, where the disc has two.
 Bytes written_as_trdos_does(Bytes image, int sides) {
     const int sector = ((2 * sides + sides - 1) * 16 + 2) * 256; // on side 1 of cylinder 2, if it has one
     std::iota(&image[sector], &image[sector + 256], 0);
-    std::fill_n(image.begin(), sides * 4096, 0xE5);
+    std::fill_n(image.begin(), 4096, 0xE5);
+    if (sides == 2) std::fill_n(image.begin() + 4096, 4096, 0xAA);
     return image;
 }
 
@@ -150,15 +152,18 @@ TEST_F(Trdos, FirmwareGoesOnAfterAWriteWithoutDataAndFindsTheSides) {
     folder.write("trdos.rom", read_file(program_path("zx/trdos_writes.rom")));
     ASSERT_EQ(trdos_load("trdos.rom"), 0);
     const struct {
-        u8 disc_type;
+        u8 model, disc_type;
         int sides;
         bool writable;
-    } cases[] = {{0x16, 2, true}, {0x18, 1, true}, {0x16, 2, false}};
-    for (const auto [disc_type, sides, writable] : cases) {
-        power_on(TYPE_128K);
+    } cases[] = {{TYPE_128K, 0x16, 2, true},
+                 {TYPE_128K, 0x18, 1, true},
+                 {TYPE_128K, 0x16, 2, false},
+                 {TYPE_48K, 0x16, 2, true}};
+    for (const auto [model, disc_type, sides, writable] : cases) {
+        power_on(model);
         disc_filemode = writable ? 0 : DISC_FILEMODE_READ_ONLY;
         Bytes image = trd_image(sides * NOMINAL_SIZE / 2, disc_type);
-        std::ranges::copy("boot    "s, image.begin()); // a name, as on a disc, where a card has code
+        std::ranges::copy("boot    "s, image.begin()); // a disc begins with a name, a card with code
         const std::string path = folder.write("disc.trd", image);
         ASSERT_EQ(any_load(path.c_str(), true), 0);
         run_until([] { return z80_pc == STOP; }, 200);
@@ -180,7 +185,8 @@ TEST_F(Trdos, FirmwareGoesOnAfterAWriteWithoutDataAndFindsTheSides) {
             std::ranges::equal(results.subspan(SECTOR_READ, 256), ByteView(image).subspan(0x800, 256)));
 
         trdos_close(0);
-        EXPECT_TRUE(read_file(path) == (writable ? written_as_trdos_does(image, sides) : image)) << sides;
+        EXPECT_TRUE(read_file(path) == (writable ? written_as_trdos_does(image, sides) : image))
+            << int(model) << " " << sides;
     }
 }
 

@@ -2,8 +2,9 @@
 ; does. It gives the controller a WRITE TRACK and no data and counts its polls of the requests until the
 ; command ends. Then it reads sector 9 of cylinder 0 to C100h, writes the bytes 0 to 255 twice to sector 3
 ; on side 1 of cylinder 2 at about the disc's own pace, and finds out whether the drive has a second side:
-; it formats cylinder 0 on side 1 with track number 1 in its ids, then on side 0 with track number 0, and
-; reads an id on side 1. It leaves what it found at C000h and stops at 30h.
+; it formats cylinder 0 on side 1 with track number 1 in its ids and sectors of AAh, then on side 0 with
+; track number 0 and sectors of E5h, and reads an id on side 1. It leaves what it found at C000h and stops
+; at 30h.
 
 POLLS   equ 0C000h              ; two bytes
 LOST    equ 0C002h              ; the status after the write that had no data
@@ -15,6 +16,7 @@ ADDRESS equ 0C008h              ; the id read on side 1
 BUFFER  equ 0C100h
 
 FILLER  equ 0E5h                ; of the sectors that formatting lays down
+FILLER1 equ 0AAh                ; and that the first pass, on side 1, lays down
 
         org 0
         di
@@ -77,12 +79,13 @@ written: ld a,(COMMAND)
         xor a
         call seek
         ld de,0101h             ; track 1, side 1
-        ld c,FILLER
+        ld c,FILLER1
         call format
         ld (FORMAT1),a
         xor a
         ld (SIDE),a
         ld de,0000h
+        ld c,FILLER
         call format
         ld (FORMAT0),a
         ld a,1

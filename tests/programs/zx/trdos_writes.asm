@@ -2,8 +2,9 @@
 ; controller a WRITE TRACK and no data, as before each of its commands, and counts its polls of the system
 ; port until the command ends. Then it reads the system sector to 8100h, writes the bytes 0 to 255 to
 ; sector 3 on side 1 of cylinder 2 at about the disc's own pace, and finds out as FORMAT does whether the
-; drive has a second side: it formats cylinder 0 on side 1 with track number 1 in its ids, then on side 0
-; with track number 0, and reads an id on side 1. It leaves what it found at 8000h and stops in RAM.
+; drive has a second side: it formats cylinder 0 on side 1 with track number 1 in its ids and sectors of
+; AAh, then on side 0 with track number 0 and sectors of E5h, and reads an id on side 1. It leaves what it
+; found at 8000h and stops in RAM.
 
 COMMAND equ 1Fh
 SECTOR  equ 5Fh
@@ -25,6 +26,7 @@ ID      equ 8090h               ; the id that formatting writes
 BUFFER  equ 8100h
 
 FILLER  equ 0E5h                ; of the sectors that formatting lays down
+FILLER1 equ 0AAh                ; and that the first pass, on side 1, lays down
 
         org 0
         di                      ; a firmware does not start with 0
@@ -79,11 +81,13 @@ written: in a,(COMMAND)
         xor a
         call seek
         ld de,0101h             ; track 1, side 1
+        ld c,FILLER1
         call format
         ld (FORMAT1),a
         ld a,SIDE_0
         out (SYSTEM),a
         ld de,0000h
+        ld c,FILLER
         call format
         ld (FORMAT0),a
         ld a,SIDE_1
@@ -113,8 +117,8 @@ next:   in a,(SYSTEM)
 status: in a,(COMMAND)
         ret
 
-; Formats the selected side of the cylinder under the head, with track number D and side E in the ids,
-; and gives the status in A.
+; Formats the selected side of the cylinder under the head, with track number D and side E in the ids
+; and the byte in C in the sectors, and gives the status in A.
 format: ld hl,ID
         ld (hl),d
         inc hl
@@ -137,7 +141,7 @@ format: ld hl,ID
 fill:   in a,(SYSTEM)
         rla
         jr c,status
-        ld a,FILLER
+        ld a,c
         out (DATA),a
         jr fill
 
