@@ -7,6 +7,7 @@
 
 #include "framework/audio/audio_output.h"
 #include "framework/helpers/digits.h"
+#include "framework/helpers/scratch.h"
 #include "framework/helpers/text.h"
 #include "framework/session/session.h"
 #include "framework/ui/file_dialog.h"
@@ -100,7 +101,11 @@ int session_arguments(int argc, char* argv[], std::initializer_list<std::span<co
         const char* argument = argv[index];
         if (argument[0] == '-' ? apply_letters(options, argument + 1) : open_argument(argument, open_file))
             continue;
-        if (argument[0] != '-') std::printf("error: Cannot open file \"%s\"!\n", argument);
+        if (argument[0] != '-') {
+            std::snprintf(session_scratch.data(), session_scratch.size(), "Cannot open file \"%s\"!",
+                          argument);
+            printferror(session_scratch.data());
+        }
         print_usage(options);
         return 1;
     }
