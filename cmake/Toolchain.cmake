@@ -11,6 +11,7 @@ endif()
 
 option(WARNINGS_AS_ERRORS "Refuse to build code that draws a warning" OFF)
 option(LINK_TIME_OPTIMISATION "Optimise Release builds across source files" ON)
+option(SERIAL_LINKS "Make each optimising link one job, to keep a build to fewer jobs than cores" OFF)
 option(FUZZING "Instrument a Sanitize build for libFuzzer, which needs Clang" OFF)
 
 add_compile_options(-Wall -Wextra $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
@@ -26,4 +27,9 @@ if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
 elseif(CMAKE_BUILD_TYPE STREQUAL "Release" AND LINK_TIME_OPTIMISATION)
     include(CheckIPOSupported)
     check_ipo_supported(RESULT CMAKE_INTERPROCEDURAL_OPTIMIZATION)
+    # Otherwise GCC splits each link into a job for every core, whatever the number of jobs the build may run:
+    # in one piece, a link is one job.
+    if(SERIAL_LINKS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set(CMAKE_CXX_COMPILE_OPTIONS_IPO -flto -flto-partition=one -fno-fat-lto-objects)
+    endif()
 endif()

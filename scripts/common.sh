@@ -1,8 +1,10 @@
 # What the scripts share: the project's root, installing packages and building.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# Every core, unless CMAKE_BUILD_PARALLEL_LEVEL asks for fewer: it sets the jobs of builds and of tests.
+# Every core, unless CMAKE_BUILD_PARALLEL_LEVEL asks for fewer: it sets the jobs of builds and of tests,
+# and then each optimising link is one job among them.
 cores=${CMAKE_BUILD_PARALLEL_LEVEL:-$(getconf _NPROCESSORS_ONLN)}
+serial_links=$([ -n "${CMAKE_BUILD_PARALLEL_LEVEL-}" ] && echo ON || echo OFF)
 
 on_debian() {
     command -v dpkg-query >/dev/null && command -v apt-get >/dev/null
@@ -48,6 +50,8 @@ install_packages() {
 build() {
     local preset=$1
     shift
-    [ -f "$root/build/$preset/build.ninja" ] || cmake -S "$root" --preset "$preset" --log-level=WARNING
-    cmake --build "$root/build/$preset" --parallel "$cores" ${1:+--target "$@"}
+    local folder=$root/build/$preset
+    [ -f "$folder/build.ninja" ] && grep -qx "SERIAL_LINKS:BOOL=$serial_links" "$folder/CMakeCache.txt" ||
+        cmake -S "$root" --preset "$preset" -DSERIAL_LINKS:BOOL="$serial_links" --log-level=WARNING
+    cmake --build "$folder" --parallel "$cores" ${1:+--target "$@"}
 }
