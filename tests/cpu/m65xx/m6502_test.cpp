@@ -40,8 +40,8 @@ TEST_F(M6502, FinishesTheInstructionThatReachesTheBudget) {
     }
 }
 
-// The access decides: a read in the budget's last cycle, or a read-modify-write whose last write would
-// fall past it, waits for the next run, and what the instruction did before it is undone.
+// The access decides: a read in the first cycle past the budget, or a read-modify-write whose last write
+// would fall there, waits for the next run, and what the instruction did before it is undone.
 TEST_F(M6502, LeavesAnAccessPastTheBudgetToTheNextRun) {
     struct Case {
         const char* name;

@@ -283,43 +283,62 @@ protected:
     static constexpr u16 DRIVE_CODE = 0x0300, DRIVE_COUNT = 0x10, DRIVE_ERRORS = 0x12, DRIVE_DONE = 0x14,
                          DRIVE_PAGES = 0x15;
     static constexpr u16 COUNT = 0x02, ERRORS = 0x04, DONE = 0x06, PAGES = 0x07;
+    static constexpr int C64_READS_AT = 13, DRIVE_READS_AT = 14; // the cycles after the call that suit
 
-    // Runs both halves, the C64's reading `read_at` cycles after its call, until the receiving one has
-    // taken its pages of 256 bytes (0 for 256 pages).
+    // Runs both halves, the receiving one reading `read_at` cycles after its call, until it has taken its
+    // pages of 256 bytes (0 for 256).
     static void transfer(u16 way, int read_at, int pages) {
-        start("pairs_" + std::to_string(read_at));
+        const bool to_c64 = way == TO_C64;
+        start("pairs_" + std::to_string(to_c64 ? read_at : C64_READS_AT));
         m6510_pc = ORIGIN + way;
         mem_ram[PAGES] = c1541_mem[DRIVE_PAGES] = u8(pages);
         mem_ram[DONE] = c1541_mem[DRIVE_DONE] = 0;
-        std::ranges::copy(read_file(program_path("c64/pairs_drive.bin")), &c1541_mem[DRIVE_CODE]);
+        const std::string drive = "c64/pairs_drive_" + std::to_string(to_c64 ? DRIVE_READS_AT : read_at);
+        std::ranges::copy(read_file(program_path(drive + ".bin")), &c1541_mem[DRIVE_CODE]);
         m6502_pc = DRIVE_CODE + way;
-        const u8& done = way == TO_C64 ? mem_ram[DONE] : c1541_mem[DRIVE_DONE];
+        const u8& done = to_c64 ? mem_ram[DONE] : c1541_mem[DRIVE_DONE];
         run_until([&] { return done; }, 2000);
+    }
+
+    // Of the receiving end.
+    static int count(u16 way) { return word_at(way == TO_C64 ? &mem_ram[COUNT] : &c1541_mem[DRIVE_COUNT]); }
+    static int errors(u16 way) {
+        return word_at(way == TO_C64 ? &mem_ram[ERRORS] : &c1541_mem[DRIVE_ERRORS]);
     }
 
     static int word_at(const u8* bytes) { return bytes[0] | bytes[1] << 8; }
 };
 
 TEST_F(Pairs, EveryByteReachesTheC64AtTheLoadersTiming) {
-    transfer(TO_C64, 13, 0);
-    EXPECT_EQ(word_at(&mem_ram[COUNT]), 0) << "all 64 KB";
-    EXPECT_EQ(word_at(&mem_ram[ERRORS]), 0);
-}
-
-// The window is a single cycle wide, so a read a cycle off either way finds some bytes wrong.
-TEST_F(Pairs, ReadsACycleOffTheWindowGetBytesWrong) {
-    for (const int read_at : {12, 14}) {
-        SCOPED_TRACE(read_at);
-        transfer(TO_C64, read_at, 8);
-        EXPECT_GT(word_at(&mem_ram[ERRORS]), 0);
-        EXPECT_LT(word_at(&mem_ram[ERRORS]), 8 * 256 / 2) << "only where the phases meet badly";
-    }
+    transfer(TO_C64, C64_READS_AT, 0);
+    EXPECT_EQ(count(TO_C64), 0) << "all 64 KB";
+    EXPECT_EQ(errors(TO_C64), 0);
 }
 
 TEST_F(Pairs, EveryByteReachesTheDrive) {
-    transfer(TO_DRIVE, 13, 0);
-    EXPECT_EQ(word_at(&c1541_mem[DRIVE_COUNT]), 0) << "all 64 KB";
-    EXPECT_EQ(word_at(&c1541_mem[DRIVE_ERRORS]), 0);
+    transfer(TO_DRIVE, DRIVE_READS_AT, 0);
+    EXPECT_EQ(count(TO_DRIVE), 0) << "all 64 KB";
+    EXPECT_EQ(errors(TO_DRIVE), 0);
+}
+
+// The window is a single cycle wide either way, so a read a cycle off it finds some bytes wrong.
+TEST_F(Pairs, ReadsACycleOffTheWindowGetBytesWrong) {
+    struct Case {
+        u16 way;
+        int read_at;
+    };
+    const Case cases[]{{TO_C64, C64_READS_AT - 1},
+                       {TO_C64, C64_READS_AT + 1},
+                       {TO_DRIVE, DRIVE_READS_AT - 1},
+                       {TO_DRIVE, DRIVE_READS_AT + 1}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (test.way == TO_C64 ? "to the C64" : "to the drive") << ", read at " << test.read_at);
+        transfer(test.way, test.read_at, 8);
+        EXPECT_EQ(count(test.way), 8 * 256);
+        EXPECT_GT(errors(test.way), 0);
+        EXPECT_LT(errors(test.way), 8 * 256 / 2) << "only where the phases meet badly";
+    }
 }
 
 // ---- The head

@@ -2,11 +2,14 @@
 ; loaders move them once their code is in the drive. It runs from the drive's RAM, with interrupts off.
 ;   $0300 sends:    lets DATA go when it is ready, waits for the C64 to pull CLK, then puts out four
 ;                   pairs, 8 cycles apart, and pulls DATA again while it makes the next byte ready.
-;   $0303 receives: pulls DATA for 8 cycles, then reads four pairs, 8 cycles apart, until it has taken
-;                   `pages` pages (0 for 256) and set `done`.
+;   $0303 receives: pulls DATA for 8 or 9 cycles, then reads the port READ_AT cycles after that write
+;                   and every 8 cycles after it, until it has taken `pages` pages (0 for 256) and set
+;                   `done`.
 ; The bytes are the low byte of their number EOR its high byte.
 
         !cpu 6502
+
+        !ifndef READ_AT { READ_AT = 14 }
 
 BUS             = $1800
 BUS_DIRECTION   = $1802
@@ -21,12 +24,14 @@ errors          = $12           ; two bytes: how many came in wrong
 done            = $14
 pages           = $15
 value           = $16
-pair_2          = $17
-pair_3          = $18
-read_0          = $19           ; as the port showed them
-read_1          = $1A
-read_2          = $1B
-read_3          = $1C
+pair_1          = $17
+pair_2          = $18
+pair_3          = $19
+read_0          = $1A           ; as the port showed them
+read_1          = $1B
+read_2          = $1C
+read_3          = $1D
+port            = $1E           ; two bytes: BUS, for the reads through the pointer
 
         * = $0300
         jmp send
@@ -64,7 +69,8 @@ send    jsr setup
         sta value
         and #3
         tax
-        ldy pulls,x
+        lda pulls,x
+        sta pair_1
         lda value
         lsr
         lsr
@@ -84,20 +90,22 @@ send    jsr setup
         inc count + 1
 +       ldx #0
         stx BUS                 ; ready
+        ldy #0
         pla
 
 ; A look every 7 cycles, which sees the C64's call in the cycle of its write or up to six cycles after.
+; The first pair goes out through an absolute store and the rest through an indexed one, which writes in
+; its fifth cycle rather than its fourth, so each write must fall in its own cycle of its instruction.
 .wait   ldx BUS
         beq .wait
         !if >.wait != >* { !error "The look crosses a page" }
         sta BUS                 ; 6 cycles after the read that saw the call
-        nop
-        nop
-        sty BUS
-        lda+2 pair_2
-        sta BUS
-        lda+2 pair_3
-        sta BUS
+        lda pair_1
+        sta BUS,y
+        lda pair_2
+        sta BUS,y
+        lda pair_3
+        sta BUS,y
         lda #DATA_OUT
         nop
         sta BUS                 ; 8 cycles for the last pair too, then busy
@@ -108,9 +116,11 @@ pulls   !byte DATA_OUT | CLOCK_OUT, DATA_OUT, CLOCK_OUT, 0
 
 ; ---- From the C64
 
-; The C64 looks every 7 cycles and writes its first pair 6 cycles after the look that saw the call, the
-; rest 8 apart; a look or a write of the C64's comes a little before the drive's of the same cycle. So the
-; read at S + 14 finds each pair, whichever of the C64's looks saw the call.
+; The C64 looks every 7 cycles and sees the call from S + 1, at a look L up to S + 7; it writes its first
+; pair at L + 6, the rest 8 apart, and a write of the C64's is there for the drive's access of the same
+; cycle. So pair i is there for the reads from S + 13 + 8i to S + 14 + 8i, and the short slot, which
+; gives the drive two cycles in one of the C64's, can take the first of those away: only READ_AT = 14
+; reads every byte right.
         !zone receive
 receive jsr setup
         ldy #12                 ; while the C64 gets ready
@@ -119,20 +129,33 @@ receive jsr setup
         bne -
         dey
         bne --
+        lda #<BUS
+        sta port
+        lda #>BUS
+        sta port + 1
+        ldy #0
 
-.next   lda #DATA_OUT
+; 5 cycles more for each step of the low bits, so the call meets every phase of the C64's look.
+.next   lda count
+        and #7
+        tax
+        inx
+-       dex
+        bne -
+
+        lda #DATA_OUT
         sta BUS                 ; the call, in cycle S
         lda #0
-        nop
-        sta BUS                 ; S + 8
-        nop
-        lda BUS                 ; S + 14, then every 8 cycles
-        sta+2 read_0
-        lda BUS
-        sta+2 read_1
-        lda BUS
-        sta+2 read_2
-        lda BUS
+        !if READ_AT & 1 { bit $00 } else { nop }
+        sta BUS                 ; S + 8 or S + 9, and it outlasts a look of the C64's
+        !fill (READ_AT - 12 - (READ_AT & 1)) / 2, $ea
+        lda BUS                 ; S + READ_AT, then every 8 cycles
+        sta read_0
+        lda (port),y            ; which reads in its fifth cycle, the absolute load in its fourth
+        sta read_1
+        lda (port),y
+        sta read_2
+        lda (port),y
         sta read_3
 
         ldx read_3
