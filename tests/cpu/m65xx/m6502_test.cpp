@@ -48,11 +48,12 @@ TEST_F(M6502, LeavesAnAccessPastTheBudgetToTheNextRun) {
         Bytes code;
         int cycle;  // of the access's effect, from the run's start
         int before; // the cycles of the instructions before it
+        u8 flags;   // as those leave N, Z, V and C
     };
     const Case cases[]{
-        {"SEC, ADC $1800", {0x38, 0x6D, 0x00, 0x18}, 5, 2},
-        {"INC $1800", {0xEE, 0x00, 0x18}, 5, 0},
-        {"PHA, LDA ($10),Y", {0x48, 0xB1, 0x10}, 7, 3},
+        {"SEC, ADC $1800", {0x38, 0x6D, 0x00, 0x18}, 5, 2, M65XX_N | M65XX_C},
+        {"INC $1800", {0xEE, 0x00, 0x18}, 5, 0, M65XX_N},
+        {"PHA, LDA ($10),Y", {0x48, 0xB1, 0x10}, 7, 3, M65XX_N},
     };
     board.tracing = board.drive_timed = true;
     c1541_mem[0x10] = 0x00;
@@ -62,13 +63,15 @@ TEST_F(M6502, LeavesAnAccessPastTheBudgetToTheNextRun) {
         load(test.code);
         c1541_mem[0x1800] = 0x40;
         m6502_a = 0x81, m6502_y = 0, m6502_s = 0xF0, m6502_p = 0x34 | M65XX_N;
+        m6502_irq = 1, m6502_int = 0; // a request that I masks, and that only a finished instruction latches
         m6502_t = 0;
         m6502_main(test.cycle);
         EXPECT_EQ(m6502_t, test.before);
         EXPECT_EQ(m6502_pc, CODE + (test.before ? 1 : 0));
         EXPECT_EQ(board.trace, "");
         EXPECT_EQ(m6502_a, 0x81);
-        EXPECT_EQ(m6502_p & (M65XX_N | M65XX_Z | M65XX_V), M65XX_N);
+        EXPECT_EQ(m6502_p & (M65XX_N | M65XX_Z | M65XX_V | M65XX_C), test.flags);
+        EXPECT_EQ(m6502_int, test.before ? 1 : 0);
 
         m6502_main(test.cycle + 1 - m6502_t);
         EXPECT_NE(board.trace, "");
