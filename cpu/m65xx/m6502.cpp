@@ -2,6 +2,7 @@
 #include "cpu/m65xx/m6502.h"
 
 #include <limits>
+#include <utility>
 
 #include "cpu/m65xx/m65xx_sequences.h"
 
@@ -18,12 +19,15 @@ int run_limit = NO_LIMIT; // the first cycle of the run that its accesses may no
 int effect_delay = 0;     // from the access in progress to the cycle in which it takes effect
 bool waiting = false;     // the instruction in progress is to be taken back
 
-// What an instruction changes before its first access to a device, and so what taking it back restores.
+// What taking back an instruction restores. Up to the access that waits, it has changed only PC and the
+// latched request lines, so those are kept from its start and the rest as that access finds them; after it,
+// the instruction runs on with what the access threw away, and everything is restored.
 struct Registers {
     u16 pc;
     u8 a, x, y, s, p;
     int latched;
 };
+Registers taken_back{};
 
 u16 rom_word(u16 address) {
     return c1541_mem[address + 1] << 8 | c1541_mem[address];
@@ -111,7 +115,11 @@ void m6502_reset() {
 
 bool m6502_access_waits() {
     if (run_cycles + step_cycles - 1 + effect_delay < run_limit) return false;
-    waiting = true;
+    // A read-modify-write comes back for its write, after its change: the registers are kept from the read.
+    if (!std::exchange(waiting, true)) {
+        taken_back.a = m6502_a, taken_back.x = m6502_x, taken_back.y = m6502_y, taken_back.s = m6502_s;
+        taken_back.p = Operations::pack_status();
+    }
     return true;
 }
 
@@ -121,8 +129,8 @@ void m6502_main(int budget) {
     run_limit = budget > 0 ? budget : NO_LIMIT;
     do {
         step_cycles = 0;
-        const Registers before{m6502_pc, m6502_a, m6502_x, m6502_y, m6502_s, Operations::pack_status(),
-                               m6502_int};
+        taken_back.pc = m6502_pc;
+        taken_back.latched = m6502_int;
         if (Sequences::interrupt_due()) [[unlikely]] {
             Chip::idle(m6502_pc);
             Chip::idle(m6502_pc);
@@ -132,11 +140,11 @@ void m6502_main(int budget) {
         }
         if (waiting) [[unlikely]] {
             waiting = false;
-            m6502_pc = before.pc;
-            m6502_a = before.a, m6502_x = before.x, m6502_y = before.y, m6502_s = before.s;
-            m6502_p = before.p;
+            m6502_pc = taken_back.pc;
+            m6502_a = taken_back.a, m6502_x = taken_back.x, m6502_y = taken_back.y, m6502_s = taken_back.s;
+            m6502_p = taken_back.p;
             Operations::unpack_status();
-            m6502_int = before.latched;
+            m6502_int = taken_back.latched;
             break;
         }
         run_cycles += step_cycles;
