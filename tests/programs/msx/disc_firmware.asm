@@ -1,13 +1,6 @@
 ; A firmware for the first MSX that drives the disc interface by itself. It reads sector 3 on side 1 of
 ; cylinder 2 in drive A, swaps the case of its letters and writes it back.
 
-COMMAND  equ 7FF8h
-SECTOR   equ 7FFAh
-DATA     equ 7FFBh
-SIDE     equ 7FFCh
-DRIVE    equ 7FFDh
-REQUESTS equ 7FFFh
-
 BUFFER   equ 0C000h
 
         org 0
@@ -51,3 +44,5 @@ stop:   jr c,stop
         ld (DATA),a
         inc hl
         jr write
+
+        include "wd1793.inc"
