@@ -12,8 +12,35 @@ namespace {
 
 bool has_firmware = false;
 
-constexpr int SLOT_CYCLES = 16;
-u32 slot_t = 0; // main_t at the end of the cycle that held the drive's last slot
+// ---- The drive's clock
+
+// The drive's crystal gives it 1,000,000 cycles a second and the C64 has 985,248, so time is counted in units
+// of which a C64 cycle has 31,250 and a drive cycle 30,789. The drive's cycles are mapped onto the C64's by
+// that ratio, each onto the C64 cycle in which it begins, and so its gain of 1.5% is spread evenly.
+constexpr int C64_CYCLE_TIME = 31'250, DRIVE_CYCLE_TIME = 30'789;
+
+// The slots come every 16 cycles, and the last one of a line after 15.
+constexpr int SLOT_CYCLES = 16, LAST_SLOT_CYCLES = 15;
+
+// The drive's cycles are counted, in m6502_t, from the first one that begins in the C64's cycle anchor_t
+// or after it, and that one begins anchor_phase into it. The anchor is the cycle of the last slot, as the
+// C64's access in that cycle sees main_t.
+u32 anchor_t = 0;
+int anchor_phase = 0; // less than a drive cycle
+
+// How many of the drive's cycles begin before the C64's cycle `cycle`, counted from the anchor.
+int drive_cycles_before(int cycle) {
+    return (cycle * C64_CYCLE_TIME - anchor_phase + DRIVE_CYCLE_TIME - 1) / DRIVE_CYCLE_TIME;
+}
+
+// Runs the drive through the cycles that begin before the C64's cycle `cycle`, counted from the anchor: an
+// instruction whose access to the bus's VIA falls in a later one waits. While the tape has the slots, the
+// drive's time stands still.
+void run_drive_before(u32 cycle) {
+    if (cycle > SLOT_CYCLES) return;
+    const int due = drive_cycles_before(int(cycle));
+    if (m6502_t < due) m6502_main(due - m6502_t);
+}
 
 // ---- The serial bus. A line is low while anybody pulls it, which both ends do by setting an output.
 
@@ -79,6 +106,13 @@ u8 port_inputs(int n, int index) {
     return n == VIA_BUS ? NOBODY_ANSWERS : disc_head_byte;
 }
 
+void settle() {
+    via_update_irq();
+    disc_head_settle();
+    atn_was_low = atn_low();
+    starting_up = false;
+}
+
 } // namespace
 
 int bdos_load(const char* name) {
@@ -90,32 +124,33 @@ int bdos_load(const char* name) {
 void c1541_reset() {
     m6502_reset();
     via_reset();
-    c1541_restore();
+    settle();
     starting_up = true;
 }
 
+// A snapshot does not hold where the drive's cycles fall among the C64's, so they begin together.
 void c1541_restore() {
-    via_update_irq();
-    disc_head_settle();
-    atn_was_low = atn_low();
-    starting_up = false;
+    settle();
+    anchor_t = main_t;
+    anchor_phase = 0;
+    m6502_t = 0;
 }
 
+// A slot pays the drive for the cycles that begin before it, and anchors its count there. A longer time
+// since the last slot is the line's last, stretched by a faster clock, or one in which the drive stood still.
 void m6510_62500hz_disc() {
     if (!has_firmware) return;
-    slot_t = main_t + 1;
-    m6502_t -= SLOT_CYCLES;
+    const u32 now = main_t + 1;
+    const int cycles = now - anchor_t <= SLOT_CYCLES ? int(now - anchor_t) : LAST_SLOT_CYCLES;
+    const int begun = drive_cycles_before(cycles);
+    anchor_phase += begun * DRIVE_CYCLE_TIME - cycles * C64_CYCLE_TIME;
+    anchor_t = now;
+    m6502_t -= begun;
     if (m6502_t < 0) m6502_main(-m6502_t);
 }
 
-// A slot pays the drive for the sixteen cycles before it, so its cycle m6502_t = 0 is the cycle of the last
-// slot, and each cycle of the C64 that follows maps onto the next one of the drive's. The short slot at the
-// end of a line maps two of the drive's cycles onto its last one. A drive's cycle comes a little after the
-// C64's that it maps onto: an access of the drive's sees what the C64 did in that cycle, and the C64 sees
-// the drive's only in the next one. While the tape has the slots, the drive's time stands still.
 void c1541_catch_up() {
-    const u32 due = main_t - slot_t;
-    if (has_firmware && due < SLOT_CYCLES && m6502_t < int(due)) m6502_main(int(due) - m6502_t);
+    if (has_firmware) run_drive_before(main_t - anchor_t + 1);
 }
 
 void m6502_sync(int cycles) {
@@ -150,7 +185,7 @@ bool c1541_led_on() {
 }
 
 u8 c64_peeks_c1541() {
-    c1541_catch_up();
+    if (has_firmware) run_drive_before(main_t - anchor_t);
     return (clock_low() ? 0 : C64_SEES_CLOCK_HIGH) | (data_low() ? 0 : C64_SEES_DATA_HIGH);
 }
 

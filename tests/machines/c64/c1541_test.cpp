@@ -139,13 +139,14 @@ TEST_F(Drive, StaysOffTheBusWithoutAWholeFirmware) {
     EXPECT_EQ(m6502_pc, pc);
 }
 
-TEST_F(Drive, GetsSixtyFourCyclesALine) {
+// A million cycles a second, to the C64's 985,248.
+TEST_F(Drive, RunsAtItsOwnClock) {
     run_frames(1);
     m6502_send(BUS + TIMER, 0xFF);
     m6502_send(BUS + TIMER + 1, 0xFF);
     run_frames(3);
     const int left = m6502_recv(BUS + TIMER) | m6502_recv(BUS + TIMER + 1) << 8;
-    EXPECT_NEAR(0xFFFF - left, 3 * 312 * 64, 7);
+    EXPECT_NEAR(0xFFFF - left, 3 * 312 * 63 * 1'000'000.0 / 985'248, 7);
 }
 
 // The firmware acknowledges the end of a message with a pulse of 73 cycles. The KERNAL's loop and a bad line
@@ -172,21 +173,18 @@ TEST_F(Drive, AnswersAndPulsesKeepTheirTimeAnywhereOnTheLine) {
         SCOPED_TRACE(pause);
         for (int cycle = 0; cycle < pause; ++cycle) m6510_tick(M6510_TICK_WRITE);
         poke(C64_BUS, ATN);
-        ASSERT_NEAR(cycles_while_clock(CLOCK_HIGH), 11.5, 3.5);
+        ASSERT_NEAR(cycles_while_clock(CLOCK_HIGH), 12.5, 3.5);
         poke(C64_BUS, 0);
         ASSERT_NEAR(cycles_while_clock(0), 72, 1);
     }
 }
 
-// Each end sees the other's access to the lines in the cycle in which a 6502 makes it: the drive sees what
-// the C64 wrote from that cycle on, and the C64 sees what the drive wrote from the next cycle. The drive runs
-// 16 cycles a slot, and the last slot of a line is only 15 of the C64's long, so there the drive's cycles
-// from the 15th on come one earlier.
+// Each end sees the other's access to the lines from its own next cycle on, where a drive's cycle falls in
+// the C64 cycle in which it begins. The drive's cycles last 1 us and the C64's 1 / 0.985248 us, so counting
+// both from a cycle in which they begin together, the drive's cycle k falls in the C64's k x 0.985248.
 class Cycles : public Drive {
 protected:
     static constexpr u16 CODE = 0x0300, RESULT = 0x30, POINTER = 0x20;
-    static constexpr int SHORT_SLOT = 47;
-    static constexpr int SLOTS[]{-1, 15, 31, SHORT_SLOT}; // the cycle indices of the line that hold them
     static constexpr u8 CLOCK_HIGH = 0x40, PULL_CLOCK = 0x17, RELEASED = 0x07; // the C64's port
     static constexpr u8 CLOCK_LOW = 0x04;                                      // the drive's
 
@@ -196,17 +194,18 @@ protected:
         int cycle; // in which it takes effect, from the instruction's first
     };
 
-    // The cycle of the slot in which the C64 meets the drive's `cycle`.
-    static int meeting(int slot, int cycle) { return cycle - (slot == SHORT_SLOT && cycle >= 15); }
+    // The C64's cycle in which the drive's `cycle` falls.
+    static int meeting(int cycle) { return cycle * 985'248 / 1'000'000; }
 
-    // Waits for the slot, and then sets the drive, at the slot's own cycle, on `lead` cycles of other
-    // instructions before the access. The C64's accesses fall in the slot's cycle 0, until it ticks.
-    static void set_up(int slot, int lead, const Bytes& access) {
+    // Waits for `position` on the line, and then sets the drive, with its cycles counted afresh from the
+    // C64's next one, on `lead` cycles of other instructions before the access. The C64's accesses fall in
+    // cycle 0, until it ticks. The drive's slots then come anywhere in what follows.
+    static void set_up(int position, int lead, const Bytes& access) {
         m6502_pc = CODE;
         std::ranges::copy(Bytes{0x4C, CODE & 0xFF, CODE >> 8}, &c1541_mem[CODE]); // JMP to itself
         poke(C64_BUS, RELEASED);
         do m6510_tick(M6510_TICK_WRITE);
-        while (vicii_pos_x != slot + 1);
+        while (vicii_pos_x != position + 1);
 
         Bytes code;
         if (lead % 2) code.insert(code.end(), {0x24, 0x00}), lead -= 3; // BIT $00
@@ -218,15 +217,19 @@ protected:
         std::ranges::copy(code, &c1541_mem[CODE]);
         mputii(c1541_mem, POINTER, BUS);
         m6502_pc = CODE;
-        m6502_t = 0;
         m6502_x = m6502_y = 0;
         m6502_send(BUS + DIRECTION, 0x1A);
         m6502_send(BUS, 0);
+        c1541_restore(); // as after a snapshot, which does not hold how the two clocks stand
     }
 
     static void tick(int cycles) {
         while (cycles-- > 0) m6510_tick(M6510_TICK_WRITE);
     }
+
+    // Every few cycles of the line, so that the drive's slots fall at every point of what the tests watch.
+    static constexpr int POSITIONS[]{-9, -5, -1, 3, 7, 11, 15, 19, 23, 27, 31, 35, 39, 43, 47, 51};
+    static constexpr int LONGEST_LEAD = 24;
 };
 
 TEST_F(Cycles, TheC64SeesAWriteOfTheDrivesFromItsNextCycle) {
@@ -236,39 +239,39 @@ TEST_F(Cycles, TheC64SeesAWriteOfTheDrivesFromItsNextCycle) {
         {"DEC $1800", {0xCE, 0x00, 0x18}, 5}, // its last write pulls CLK
     };
     m6502_p |= M65XX_I;
-    for (const int slot : SLOTS) {
+    for (const int position : POSITIONS) {
         for (const Access& write : writes) {
-            for (int lead = 0; lead <= 24; lead += lead ? 1 : 2) {
-                SCOPED_TRACE(testing::Message() << write.name << " after " << lead << " at " << slot);
-                set_up(slot, lead, write.code);
+            for (int lead = 0; lead <= LONGEST_LEAD; lead += lead ? 1 : 2) {
+                SCOPED_TRACE(testing::Message() << write.name << " after " << lead << " at " << position);
+                set_up(position, lead, write.code);
                 m6502_a = 0x08;
                 int cycle = 0;
                 while (peek(C64_BUS) & CLOCK_HIGH && cycle < 40) tick(1), ++cycle;
-                EXPECT_EQ(cycle, meeting(slot, lead + write.cycle) + 1);
+                EXPECT_EQ(cycle, meeting(lead + write.cycle) + 1);
             }
         }
     }
 }
 
-TEST_F(Cycles, TheDriveSeesAWriteOfTheC64sFromItsOwnCycle) {
+TEST_F(Cycles, TheDriveSeesAWriteOfTheC64sFromItsNextCycle) {
     const Access reads[]{
         {"LDX $1800", {0xAE, 0x00, 0x18}, 3},
         {"LDA ($20),Y", {0xB1, POINTER}, 4},
     };
     m6502_p |= M65XX_I;
-    for (const int slot : SLOTS) {
+    for (const int position : POSITIONS) {
         for (const Access& read : reads) {
-            for (int lead = 0; lead <= 24; lead += lead ? 1 : 2) {
-                SCOPED_TRACE(testing::Message() << read.name << " after " << lead << " at " << slot);
-                const int last = meeting(slot, lead + read.cycle); // the last cycle of the C64's it sees
-                for (const int written : {last, last + 1}) {
-                    set_up(slot, lead, read.code);
+            for (int lead = 0; lead <= LONGEST_LEAD; lead += lead ? 1 : 2) {
+                SCOPED_TRACE(testing::Message() << read.name << " after " << lead << " at " << position);
+                const int own = meeting(lead + read.cycle); // the C64's cycle in which the read falls
+                for (const int written : {own - 1, own}) {
+                    set_up(position, lead, read.code);
                     m6502_a = 0;
                     tick(written);
                     poke(C64_BUS, PULL_CLOCK);
                     tick(40);
                     const u8 seen = c1541_mem[RESULT] | c1541_mem[RESULT + 1];
-                    EXPECT_EQ(seen & CLOCK_LOW, written == last ? CLOCK_LOW : 0) << written;
+                    EXPECT_EQ(seen & CLOCK_LOW, written < own ? CLOCK_LOW : 0) << written;
                 }
             }
         }
@@ -283,7 +286,7 @@ protected:
     static constexpr u16 DRIVE_CODE = 0x0300, DRIVE_COUNT = 0x10, DRIVE_ERRORS = 0x12, DRIVE_DONE = 0x14,
                          DRIVE_PAGES = 0x15;
     static constexpr u16 COUNT = 0x02, ERRORS = 0x04, DONE = 0x06, PAGES = 0x07;
-    static constexpr int C64_READS_AT = 13, DRIVE_READS_AT = 14; // the cycles after the call that suit
+    static constexpr int C64_READS_AT = 14, DRIVE_READS_AT = 15; // the cycles after the call that suit
 
     // Runs both halves, the receiving one reading `read_at` cycles after its call, until it has taken its
     // pages of 256 bytes (0 for 256).
@@ -321,7 +324,7 @@ TEST_F(Pairs, EveryByteReachesTheDrive) {
     EXPECT_EQ(errors(TO_DRIVE), 0);
 }
 
-// The window is a single cycle wide either way, so a read a cycle off it finds some bytes wrong.
+// Either way the window is narrower than a cycle, so a read a cycle off it finds some bytes wrong.
 TEST_F(Pairs, ReadsACycleOffTheWindowGetBytesWrong) {
     struct Case {
         u16 way;
@@ -496,8 +499,9 @@ protected:
     static constexpr u8 DONE = 1, NO_HEADER = 2, NO_SYNC_FOUND = 3, PROTECTED = 8;
     static constexpr u16 JOB = 0, TRACK = 1, SECTOR = 2, ID = 3, LIGHT_CHANGES = 5, BUFFER = 0x300;
 
+    // The C64's clock alone, which gives the drive its slots.
     static void run_milliseconds(int count) {
-        for (int slot = 0; slot < count * 1000 / 16; ++slot) m6510_62500hz_disc();
+        for (int cycles = 0; cycles < count * 985'248 / 1000;) cycles += m6510_tick(M6510_TICK_WRITE);
     }
 
     void start_up(bool canwrite) {

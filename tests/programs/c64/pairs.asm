@@ -5,15 +5,17 @@
 ; Either counts the bytes up to `pages` pages (0 for 256) and then sets `done`; the bytes are the low byte
 ; of their number EOR its high byte. Interrupts are off and the screen is blank, so no cycle is stolen.
 ;
-; The drive looks every 7 cycles and sees the call in the cycle of its write W or up to six later, at R;
-; its first pair goes out at R + 6, the next ones 8 cycles apart, and the C64 sees a write from the cycle
-; after it. So pair i is there for the reads from W + 13 + 8i to W + 14 + 8i, and the short slot, which
-; gives the drive two cycles in one of the C64's, can take the last of those away: only READ_AT = 13 reads
-; every byte right.
+; The drive looks every 7 of its cycles, so the look that sees the call comes up to 7 us after the call has
+; reached it; it puts out its first pair 6 of its cycles later and the next ones 8 apart, the last one
+; followed by its busy signal. A C64 cycle is 1.01497 us, the drive's 1 us, and the lines take a time of
+; their own there and back. Pair i is there by W + 14 + 8i if that round trip is at most
+; 14 x 1.01497 - 6 - 7 = 1.21 us, and the drive, which gains 0.015 us a cycle, has not yet put out the next
+; one there if it is more than 38 x 0.01497 = 0.57 us, the last pair's being the shortest wait. No other
+; READ_AT reads every byte right with a round trip in between, as the hardware's is.
 
         !source "c64.inc"
 
-        !ifndef READ_AT { READ_AT = 13 }
+        !ifndef READ_AT { READ_AT = 14 }
 
 count           = $02           ; two bytes: how many have gone
 errors          = $04           ; two bytes: how many came in wrong

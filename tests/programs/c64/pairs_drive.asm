@@ -9,7 +9,7 @@
 
         !cpu 6502
 
-        !ifndef READ_AT { READ_AT = 14 }
+        !ifndef READ_AT { READ_AT = 15 }
 
 BUS             = $1800
 BUS_DIRECTION   = $1802
@@ -93,7 +93,7 @@ send    jsr setup
         ldy #0
         pla
 
-; A look every 7 cycles, which sees the C64's call in the cycle of its write or up to six cycles after.
+; A look every 7 cycles, which sees the C64's call up to 7 cycles after it has reached the drive.
 ; The first pair goes out through an absolute store and the rest through an indexed one, which writes in
 ; its fifth cycle rather than its fourth, so each write must fall in its own cycle of its instruction.
 .wait   ldx BUS
@@ -116,11 +116,12 @@ pulls   !byte DATA_OUT | CLOCK_OUT, DATA_OUT, CLOCK_OUT, 0
 
 ; ---- From the C64
 
-; The C64 looks every 7 cycles and sees the call from S + 1, at a look L up to S + 7; it writes its first
-; pair at L + 6, the rest 8 apart, and a write of the C64's is there for the drive's access of the same
-; cycle. So pair i is there for the reads from S + 13 + 8i to S + 14 + 8i, and the short slot, which
-; gives the drive two cycles in one of the C64's, can take the first of those away: only READ_AT = 14
-; reads every byte right.
+; The C64 looks every 7 of its cycles, so the look that sees the call comes up to 7 x 1.01497 us after the
+; call has reached it; it writes its first pair 6 of its cycles later and the rest 8 apart. With a round
+; trip r of the lines, the drive's read of the last pair, READ_AT + 24 us after the call, finds it only if
+; READ_AT >= r + 37 x 1.01497 - 24 = r + 13.55, and its read of the first, at READ_AT, finds the second not
+; yet there only if READ_AT < r + 14 x 1.01497 = r + 14.21. The window is narrower than a cycle, and for a
+; round trip of one C64 cycle it holds 15 alone.
         !zone receive
 receive jsr setup
         ldy #12                 ; while the C64 gets ready
