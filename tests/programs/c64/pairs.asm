@@ -6,12 +6,12 @@
 ; of their number EOR its high byte. Interrupts are off and the screen is blank, so no cycle is stolen.
 ;
 ; The drive looks every 7 of its cycles, so the look that sees the call comes up to 7 us after the call has
-; reached it; it puts out its first pair 6 of its cycles later and the next ones 8 apart, the last one
-; followed by its busy signal. A C64 cycle is 1.01497 us, the drive's 1 us, and the lines take a time of
-; their own there and back. Pair i is there by W + 14 + 8i if that round trip is at most
-; 14 x 1.01497 - 6 - 7 = 1.21 us, and the drive, which gains 0.015 us a cycle, has not yet put out the next
-; one there if it is more than 38 x 0.01497 = 0.57 us, the last pair's being the shortest wait. No other
-; READ_AT reads every byte right with a round trip in between, as the hardware's is.
+; reached it; it puts out its first pair 6 of its cycles later, the next ones 8 apart and its busy signal 8
+; after the last. A C64 cycle is 1.01497 us and the drive's 1 us, and the lines take a time of their own
+; there and back. The read at W + 14 + 8i finds pair i if that round trip is at most
+; 14 x 1.01497 - 6 - 7 = 1.21 us, and not yet what the drive puts out next if it is longer than the drive's
+; gain by then, at most 38 x 0.01497 = 0.57 us. With a round trip in between, as the hardware's is, no other
+; READ_AT reads every byte right.
 
         !source "c64.inc"
 
