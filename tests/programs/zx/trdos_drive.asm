@@ -23,14 +23,9 @@ WAIT    equ 12600               ; turns of 26 T-states
         org 3D03h               ; USR 15619
         di
         ld sp,0C000h
-        ld a,SIDE_0
-        out (SYSTEM),a
-        ld a,(sector_before)
-        out (SECTOR),a
+        call restore
         xor a
         ld (INDEX),a
-        ld a,08h                ; restore, with the head loaded
-        out (COMMAND),a
         ld de,POLLS
 index:  in a,(COMMAND)
         and 2
@@ -81,8 +76,8 @@ wait:   dec bc
 
         include "trdos.inc"
 
-        org 3FF0h
-sector_before: db 0
+        org SECTOR_BEFORE
+        db 0
 
         org 3FFFh
         db 0

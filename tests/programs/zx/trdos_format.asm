@@ -23,12 +23,7 @@ WRITTEN_TRACK equ 37
         org 3D03h               ; USR 15619
         di
         ld sp,0C000h
-        ld a,SIDE_0
-        out (SYSTEM),a
-        ld a,(sector_before)
-        out (SECTOR),a
-        ld a,08h                ; restore, with the head loaded
-        out (COMMAND),a
+        call restore
 
         ld a,SIDE_1
         out (SYSTEM),a
@@ -100,8 +95,8 @@ times:  add a,d
 
         include "trdos.inc"
 
-        org 3FF0h
-sector_before: db 0
+        org SECTOR_BEFORE
+        db 0
 
         org 3FFFh
         db 0
