@@ -34,7 +34,7 @@ constexpr u8 COMMAND_STEPS_OUT = 0x20;
 constexpr int LAST_TRACK = 99; // that the track register counts to
 
 // A drive's head goes no further in than its end stop, a little past the last track of its discs.
-// A disc of 40 tracks is in a 40-track drive; every other drive, an empty one too, has 80 tracks.
+// A disc of 40 tracks or fewer is in a 40-track drive; every other drive, an empty one too, has 80.
 constexpr int SHORT_DRIVE_TRACKS = 40, SHORT_DRIVE_END = 41, LONG_DRIVE_END = 83;
 constexpr int INWARDS = 1, OUTWARDS = -1;
 constexpr int FITTED_DRIVES = 2;
