@@ -31,7 +31,12 @@ constexpr int COMMAND_CODE_SHIFT = 4;
 constexpr u8 COMMAND_LOADS_HEAD = 0x08;
 constexpr u8 COMMAND_STEPS_OUT = 0x20;
 
-constexpr int LAST_TRACK = 99;
+constexpr int LAST_TRACK = 99; // that the track register counts to
+
+// A drive's head goes no further in than its end stop, a little past the last track of its discs.
+// A disc of 40 tracks or fewer is in a 40-track drive; every other drive, an empty one too, has 80.
+constexpr int SHORT_DRIVE_TRACKS = 40, SHORT_DRIVE_END = 41, LONG_DRIVE_END = 83;
+constexpr int INWARDS = 1, OUTWARDS = -1;
 constexpr int FITTED_DRIVES = 2;
 constexpr int NO_TARGET = -1;
 constexpr int ID_FIELD_SIZE = 6; // track, side, sector, size code and two bytes of check
@@ -72,23 +77,51 @@ int selected_drive() {
     return diskette_drive % DISKETTE_DRIVES;
 }
 
-int cylinder_size() {
-    return diskette_sides[selected_drive()] * DISKETTE_TRACK_SIZE;
+int end_stop(int drive) {
+    const bool short_drive = diskette_present(drive) && diskette_tracks[drive] <= SHORT_DRIVE_TRACKS;
+    return short_drive ? SHORT_DRIVE_END : LONG_DRIVE_END;
 }
 
-// The selected side of the cylinder, where a one-sided disc has its one surface whatever the side.
+// The track of the image under the head: the selected side of its cylinder, where a one-sided disc has
+// its one surface whatever the side.
+int image_track() {
+    const int drive = selected_drive();
+    const int side = diskette_sides[drive] > 1 ? diskette_side & 1 : 0;
+    return diskette_cursor[drive] * diskette_sides[drive] + side;
+}
+
 int track_offset() {
-    const int side = diskette_sides[selected_drive()] > 1 ? diskette_side & 1 : 0;
-    return diskette_track * cylinder_size() + side * DISKETTE_TRACK_SIZE;
+    return image_track() * DISKETTE_TRACK_SIZE;
 }
 
 int sector_offset() {
     return track_offset() + (diskette_sector - 1) * DISKETTE_SECTOR_SIZE;
 }
 
-void move_head(int track) {
-    diskette_track = diskette_cursor[selected_drive()] = u8(std::clamp(track, 0, LAST_TRACK));
-    diskette_status = diskette_track == 0 ? DISKETTE_TRACK_0 : 0;
+// The track number in the ids under the head: the one that formatting wrote there, else the cylinder's.
+u8 id_track() {
+    const int drive = selected_drive();
+    return formatted_ids[drive][image_track()].value_or(diskette_cursor[drive]);
+}
+
+// One step of a command that moves the head. The chip counts it in the track register and gives the
+// drive a step pulse, which the end stop may leave without effect; but when it should step out while
+// the drive tells that the head is at track 0, it takes the register to 0 instead and steps no more.
+bool step(int direction) {
+    const int drive = selected_drive();
+    u8& head = diskette_cursor[drive];
+    if (direction == OUTWARDS && head == 0) {
+        diskette_track = 0;
+        return false;
+    }
+    diskette_track = u8(std::clamp(diskette_track + direction, 0, LAST_TRACK));
+    head = u8(std::clamp(head + direction, 0, end_stop(drive)));
+    return true;
+}
+
+// The drive's track 0 sensor, which the chip shows after a command that moves the head.
+u8 head_status() {
+    return diskette_cursor[selected_drive()] == 0 ? DISKETTE_TRACK_0 : 0;
 }
 
 void start_transfer(int length) {
@@ -101,14 +134,17 @@ void await_byte(int byte_times) {
     byte_came = true;
 }
 
-// The next sector's id passes under the head.
+// The next sector's id passes under the head. The sector register stands for where the disc has turned to.
 void read_address() {
     diskette_sector = diskette_sector % DISKETTE_SECTORS + 1;
-    const std::optional<u8> formatted = formatted_ids[selected_drive()][track_offset() / DISKETTE_TRACK_SIZE];
-    const std::array<u8, ID_FIELD_SIZE> id{formatted.value_or(diskette_track), u8(diskette_side & 1),
-                                           diskette_sector};
+    const std::array<u8, ID_FIELD_SIZE> id{id_track(), u8(diskette_side & 1), diskette_sector};
     std::ranges::copy(id, diskette_buffer.begin());
     start_transfer(id.size());
+}
+
+// A sector command finds its sector only among ids that carry the track register's number.
+bool sector_found() {
+    return diskette_track == id_track() && diskette_sector >= 1 && diskette_sector <= DISKETTE_SECTORS;
 }
 
 // Starts a command that reads or writes, and returns its status.
@@ -118,17 +154,18 @@ u8 access_disc(Command command) {
     const bool writes = command == WRITE_SECTOR || command == WRITE_SECTORS || command == WRITE_TRACK;
     if (writes && !diskette_canwrite[drive] && !(disc_filemode & DISC_FILEMODE_LENIENT))
         return DISKETTE_PROTECTED;
-    if (diskette_track >= diskette_tracks[drive]) return DISKETTE_NOT_FOUND;
+    if (diskette_cursor[drive] >= diskette_tracks[drive]) return DISKETTE_NOT_FOUND; // past the disc's tracks
     formatting = command == WRITE_TRACK;
-    if (!formatting && (diskette_sector < 1 || diskette_sector > DISKETTE_SECTORS)) return DISKETTE_NOT_FOUND;
 
     switch (command) {
     case READ_SECTOR:
+        if (!sector_found()) return DISKETTE_NOT_FOUND;
         std::copy_n(&diskette_mem[drive][sector_offset()], DISKETTE_SECTOR_SIZE, diskette_buffer.begin());
         start_transfer(DISKETTE_SECTOR_SIZE);
         return 0;
     case WRITE_SECTOR:
     case WRITE_TRACK:
+        if (!formatting && !sector_found()) return DISKETTE_NOT_FOUND;
         diskette_target = formatting ? track_offset() : sector_offset();
         start_transfer(DISKETTE_SECTOR_SIZE);
         await_byte(formatting ? BYTES_OF_PATIENCE : GAP_AFTER_ID);
@@ -174,6 +211,7 @@ void diskette_insert(int drive, Bytes image, int tracks, int sides, const char* 
     diskette_size[drive] = tracks * sides * DISKETTE_TRACK_SIZE;
     diskette_mem[drive] = std::move(image);
     diskette_mem[drive].resize(diskette_size[drive]);
+    diskette_cursor[drive] = u8(std::min(int(diskette_cursor[drive]), end_stop(drive)));
     if (canwrite) image_files[drive] = FileWriter(path, "r+b");
     diskette_canwrite[drive] = image_files[drive].is_open();
 }
@@ -213,16 +251,25 @@ void diskette_send_command(u8 value) {
     diskette_target = NO_TARGET;
     switch (command) {
     case RESTORE:
-        move_head(0);
+        while (step(OUTWARDS)) {
+        }
+        diskette_status = head_status();
         if (selected_drive() >= FITTED_DRIVES) diskette_status |= DISKETTE_BUSY;
         break;
-    case SEEK:
-        move_head(diskette_buffer[0]);
-        if (diskette_tracks[selected_drive()] < diskette_track) diskette_status = DISKETTE_NOT_FOUND;
+    case SEEK: {
+        const int target = std::min<int>(diskette_buffer[0], LAST_TRACK);
+        while (diskette_track != target && step(target > diskette_track ? INWARDS : OUTWARDS)) {
+        }
+        diskette_status = head_status();
+        if (diskette_tracks[selected_drive()] < target) diskette_status |= DISKETTE_NOT_FOUND;
         break;
+    }
     case STEP:
     case STEP_IN:
-    case STEP_OUT: move_head(diskette_track + (stepping_out ? -1 : 1)); break;
+    case STEP_OUT:
+        step(stepping_out ? OUTWARDS : INWARDS);
+        diskette_status = head_status();
+        break;
     case FORCE_INTERRUPT:
         diskette_length = 0;
         diskette_status = 0;
@@ -249,8 +296,9 @@ void diskette_send_data(u8 value) {
 }
 
 u8 diskette_recv_status() {
-    // After loading the head, the firmware waits for an index pulse to see that the disc turns.
-    if (decode(diskette_command) == RESTORE && diskette_command & COMMAND_LOADS_HEAD) {
+    // After loading the head, the firmware waits for an index pulse to see that a disc turns.
+    if (decode(diskette_command) == RESTORE && diskette_command & COMMAND_LOADS_HEAD &&
+        diskette_present(selected_drive())) {
         diskette_command = 0;
         return DISKETTE_DATA_REQUEST;
     }

@@ -19,7 +19,9 @@ inline std::array<int, DISKETTE_DRIVES> diskette_size{};  // its bytes, negated 
 inline std::array<u8, DISKETTE_DRIVES> diskette_tracks{}; // cylinders
 inline std::array<u8, DISKETTE_DRIVES> diskette_sides{};  // 1 or 2, interleaved by cylinder
 inline std::array<bool, DISKETTE_DRIVES> diskette_canwrite{};
-inline std::array<u8, DISKETTE_DRIVES> diskette_cursor{}; // the cylinder under the head
+// The cylinder under each drive's head. The head goes where the chip's step pulses take it, which is not
+// always where the track register says: the register counts on where the head has met its end stop.
+inline std::array<u8, DISKETTE_DRIVES> diskette_cursor{};
 
 // Puts an image, cut or filled up with zeros to its geometry, into the drive. With `canwrite` its changes
 // will go back to the file at `path`; if that cannot be opened for writing, the disc is protected.
@@ -55,7 +57,7 @@ inline constexpr u8 DISKETTE_NOT_READY = 0x80;
 
 inline u8 diskette_command = 0;
 inline u8 diskette_status = DISKETTE_TRACK_0;
-inline u8 diskette_track = 0;
+inline u8 diskette_track = 0; // the track register
 inline u8 diskette_sector = 0;
 inline int diskette_length = 0;  // bytes left in the running transfer
 inline int diskette_target = -1; // where in the image they will go; negative while reading

@@ -32,9 +32,14 @@ protected:
         diskette_insert(0, image, 40, 2, path.c_str(), true);
     }
 
-    static u8 run(u8 command, u8 track, u8 sector = 1) {
+    static u8 seek(u8 track) {
         diskette_send_data(track);
         diskette_send_command(SEEK);
+        return diskette_recv_status();
+    }
+
+    static u8 run(u8 command, u8 track, u8 sector = 1) {
+        seek(track);
         diskette_send_sector(sector);
         diskette_send_command(command);
         return diskette_recv_status();
@@ -144,6 +149,75 @@ TEST_F(Wd1793, TheHeadStepsAndTheSectorsComeRound) {
     EXPECT_EQ(diskette_recv_status(), DISKETTE_TRACK_0);
     run(READ_ADDRESS, 6, DISKETTE_SECTORS);
     EXPECT_EQ(receive(), (Bytes{6, 0, 1, 0, 0, 0}));
+}
+
+// The head goes by the steps that the chip gives, as far as the drive's end stop, and the track register
+// by what it counts. Stepping out ends where the drive tells that the head is at track 0.
+TEST_F(Wd1793, TheHeadStopsAtTheDrivesEndAndTrack0TellsWhereItIs) {
+    for (const int tracks : {40, 80}) {
+        const bool short_drive = tracks == 40;
+        diskette_insert(0, image, tracks, 2, path.c_str(), true);
+        diskette_send_command(0x08);
+        for (const u8 target : {32, 1, 0, 50}) seek(target);
+        EXPECT_EQ(diskette_cursor[0], short_drive ? 41 : 50);
+        EXPECT_EQ(seek(2), short_drive ? DISKETTE_TRACK_0 : 0) << tracks;
+        EXPECT_EQ(diskette_track, short_drive ? 0 : 2) << tracks;
+        EXPECT_EQ(seek(99), DISKETTE_NOT_FOUND);
+        EXPECT_EQ(diskette_cursor[0], short_drive ? 41 : 83);
+    }
+    diskette_send_command(0x08);
+    diskette_send_track(3);
+    diskette_send_command(STEP_OUT);
+    EXPECT_EQ(diskette_track, 0);
+    EXPECT_EQ(diskette_recv_status(), DISKETTE_TRACK_0);
+    diskette_send_command(STEP_IN);
+    EXPECT_EQ(diskette_cursor[0], 1);
+
+    diskette_cursor[0] = 60;
+    diskette_insert(0, image, 40, 1, path.c_str(), true);
+    EXPECT_EQ(diskette_cursor[0], 41); // a drive for discs of 40 tracks is one whose head stops there
+}
+
+// The sectors are those of the cylinder under the head, found by the track number in their ids.
+TEST_F(Wd1793, SectorCommandsFindTheIdsUnderTheHeadAndReadAddressAnyOfThem) {
+    seek(3);
+    diskette_send_track(5);
+    diskette_send_sector(1);
+    diskette_send_command(READ_SECTOR);
+    EXPECT_EQ(diskette_recv_status(), DISKETTE_NOT_FOUND);
+    for (const u8 sector : {0, 17, 255}) {
+        diskette_send_sector(sector);
+        diskette_send_command(READ_ADDRESS);
+        EXPECT_EQ(diskette_recv_status(), DISKETTE_DATA_REQUEST) << int(sector);
+        const Bytes id = receive();
+        ASSERT_EQ(id.size(), 6u);
+        EXPECT_EQ(id[0], 3);
+        EXPECT_EQ(diskette_sector, id[2]);
+        EXPECT_TRUE(id[2] >= 1 && id[2] <= DISKETTE_SECTORS) << int(sector);
+    }
+
+    diskette_send_command(WRITE_TRACK); // with the track register at 5
+    send(track_start(5, 0, 0xCC));
+    diskette_send_sector(1);
+    diskette_send_command(READ_SECTOR);
+    EXPECT_EQ(receive(), Bytes(DISKETTE_SECTOR_SIZE, 0xCC));
+    diskette_send_track(3);
+    diskette_send_command(READ_SECTOR);
+    EXPECT_EQ(diskette_recv_status(), DISKETTE_NOT_FOUND);
+    diskette_eject(0);
+    Bytes expected = image;
+    std::fill_n(&expected[6 * DISKETTE_TRACK_SIZE], DISKETTE_TRACK_SIZE, 0xCC);
+    EXPECT_TRUE(read_file(path) == expected);
+}
+
+// A firmware waits for an index pulse to see that a disc turns.
+TEST_F(Wd1793, AnEmptyDriveGivesNoIndexPulse) {
+    for (const int drive : {1, 0}) {
+        diskette_drive = u8(drive);
+        diskette_send_command(0x08);
+        EXPECT_EQ(diskette_recv_status(), drive ? DISKETTE_TRACK_0 : DISKETTE_DATA_REQUEST) << drive;
+        EXPECT_EQ(diskette_recv_status(), DISKETTE_TRACK_0) << drive;
+    }
 }
 
 // Before the first byte of a sector, the controller waits as long as the gap behind its id lasts.

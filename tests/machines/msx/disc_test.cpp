@@ -29,9 +29,11 @@ protected:
         return disc_open(folder.write("a.dsk", image).c_str(), drive, false);
     }
 
-    // Through the four registers at `base`. Empty when the controller finds no such sector.
+    // Through the four registers at `base`, after a seek to the track. Empty when the controller finds no
+    // such sector.
     static Bytes read_sector(u16 base, u8 track, u8 sector) {
-        write(base + 1, track);
+        write(base + 3, track);
+        write(base, 0x10);
         write(base + 2, sector);
         EXPECT_THAT((Bytes{read(base + 1), read(base + 2)}), ElementsAre(track, sector));
         write(base, 0x80);

@@ -50,6 +50,20 @@ std::string scl_image() {
 class Trdos : public Spectrum {
 protected:
     int open(ByteView image) { return trdos_open(folder.write("disc.trd", image).c_str(), 0, true); }
+
+    // Runs one of the firmwares that drive the controller as TR-DOS does, with `sector` left in the
+    // sector register from before, until it stops. It is called straight, so that it also runs with
+    // drive A empty.
+    void run_as_trdos(const char* firmware, u8 sector) {
+        constexpr int SECTOR_BEFORE = 0x3FF0;
+        Bytes rom = read_file(program_path(firmware));
+        rom[SECTOR_BEFORE] = sector;
+        folder.write("trdos.rom", rom);
+        ASSERT_EQ(trdos_load("trdos.rom"), 0);
+        ula_v2 = 0x10; // the 48K BASIC, from which TR-DOS pages in
+        start(Bytes{0xC3, 0x03, 0x3D}, 0x9000);
+        run_until([] { return z80_pc == STOP; }, 100);
+    }
 };
 
 TEST_F(Trdos, TakesTheGeometryFromTheDiscType) {
@@ -187,6 +201,71 @@ TEST_F(Trdos, FirmwareGoesOnAfterAWriteWithoutDataAndFindsTheSides) {
         trdos_close(0);
         EXPECT_TRUE(read_file(path) == (writable ? written_as_trdos_does(image, sides) : image))
             << int(model) << " " << sides;
+    }
+}
+
+// TR-DOS reads an id at start-up, whatever the sector register holds. To measure the drive it seeks to 50
+// and back to 2: a 40-track drive's head has stopped at its end on the way in, and so comes back to track 0.
+TEST_F(Trdos, FirmwareStartsAndMeasuresTheDriveAndWritesWhereTheHeadIs) {
+    constexpr u16 INDEX = 0x0000, ADDRESS = 0x0008, SEEKS = 0x0010; // and the write's status after them
+    const struct {
+        u8 disc_type;
+        int tracks, sides;
+    } discs[] = {{0x19, 40, 1}, {0x17, 40, 2}, {0x18, 80, 1}, {0x16, 80, 2}};
+    for (const auto [disc_type, tracks, sides] : discs) {
+        for (const u8 sector : {0, 17, 255}) {
+            power_on(TYPE_128K);
+            Bytes image = trd_image(tracks * sides * 4096, disc_type);
+            ASSERT_EQ(open(image), 0);
+            run_as_trdos("zx/trdos_drive.rom", sector);
+            const ByteView results = ram_bank(2);
+            const std::string which =
+                std::to_string(tracks) + "x" + std::to_string(sides) + " " + std::to_string(sector);
+            EXPECT_EQ(results[INDEX], 1) << which;
+            EXPECT_THAT(results.subspan(ADDRESS, 2), ElementsAre(2, 0)) << which;
+            EXPECT_THAT(results[ADDRESS + 2], testing::AllOf(testing::Ge(1), testing::Le(16))) << which;
+            EXPECT_THAT(results.subspan(SEEKS, 4),
+                        ElementsAre(0, DISKETTE_TRACK_0, tracks == 40 ? DISKETTE_TRACK_0 : 0, 0))
+                << which;
+
+            trdos_close(0);
+            const int written = (20 * sides * 16 + 4) * 256; // sector 5 on side 0 of cylinder 20
+            std::iota(&image[written], &image[written + 256], 0);
+            EXPECT_TRUE(read_file(folder.path("disc.trd")) == image) << which;
+        }
+    }
+}
+
+// TR-DOS waits for the index pulse after loading the head, and without one says that there is no disc.
+TEST_F(Trdos, FirmwareSeesNoIndexPulseWithoutADisc) {
+    power_on(TYPE_128K);
+    run_as_trdos("zx/trdos_drive.rom", 0);
+    EXPECT_EQ(ram_bank(2)[0], 0);
+}
+
+// TR-DOS's FORMAT formats both sides of cylinder 0 and reads an id on side 1, whatever the sector register
+// holds, to find out how many sides to format.
+TEST_F(Trdos, FirmwareFormatsTheSidesThatItFindsInTheStandardLayout) {
+    constexpr u16 SIDES = 0x0000, ADDRESS = 0x0008, WRITTEN = 0x0010;
+    for (const auto& [disc_type, sides] : {std::pair{0x16, 2}, {0x18, 1}}) {
+        for (const u8 sector : {0, 17, 255}) {
+            power_on(TYPE_128K);
+            ASSERT_EQ(open(trd_image(80 * sides * 4096, u8(disc_type))), 0);
+            run_as_trdos("zx/trdos_format.rom", sector);
+            const ByteView results = ram_bank(2);
+            const std::string which = std::to_string(sides) + " " + std::to_string(sector);
+            EXPECT_EQ(results[SIDES], sides) << which;
+            EXPECT_THAT(results.subspan(ADDRESS, 2), ElementsAre(sides - 1, 1)) << which;
+            EXPECT_EQ(results[WRITTEN], 0) << which;
+
+            trdos_close(0);
+            Bytes expected(80 * sides * 4096);
+            for (int track = 0; track < 80 * sides; ++track)
+                std::fill_n(&expected[track * 4096], 4096, u8(track));
+            const int written = (37 * 16 + 6) * 256; // sector 7 of logical track 37
+            std::iota(&expected[written], &expected[written + 256], 0);
+            EXPECT_TRUE(read_file(folder.path("disc.trd")) == expected) << which;
+        }
     }
 }
 

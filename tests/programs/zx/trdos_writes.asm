@@ -6,14 +6,6 @@
 ; AAh, then on side 0 with track number 0 and sectors of E5h, and reads an id on side 1. It leaves what it
 ; found at 8000h and stops in RAM.
 
-COMMAND equ 1Fh
-SECTOR  equ 5Fh
-DATA    equ 7Fh
-SYSTEM  equ 0FFh
-
-SIDE_0  equ 3Ch                 ; drive A, not reset
-SIDE_1  equ 2Ch
-
 POLLS   equ 8000h               ; two bytes
 LOST    equ 8002h               ; the status after the write that had no data
 READ    equ 8003h               ; and after the others
@@ -22,7 +14,6 @@ FORMAT1 equ 8005h
 FORMAT0 equ 8006h
 ADDRESS equ 8008h               ; the id read on side 1
 STOP    equ 8080h
-ID      equ 8090h               ; the id that formatting writes
 BUFFER  equ 8100h
 
 FILLER  equ 0E5h                ; of the sectors that formatting lays down
@@ -62,20 +53,7 @@ poll:   inc hl                  ; 33 T-states a poll
         ld a,2
         call seek
         ld a,3
-        out (SECTOR),a
-        ld a,0A0h               ; write sector
-        out (COMMAND),a
-        ld c,DATA
-        ld e,0
-write:  in a,(SYSTEM)           ; 104 T-states a byte
-        rla
-        jr c,written
-        out (c),e
-        inc e
-        ld b,4
-        djnz $
-        jr write
-written: in a,(COMMAND)
+        call write
         ld (WRITTEN),a
 
         xor a
@@ -97,73 +75,9 @@ written: in a,(COMMAND)
         ld hl,ADDRESS
         call receive
 
-        ld hl,0FE18h            ; JR $
-        ld (STOP),hl
-        jp STOP
+        jp stop
 
-; Moves the head to the cylinder in A.
-seek:   out (DATA),a
-        ld a,10h
-        out (COMMAND),a
-        ret
-
-; Takes the transfer's bytes to HL, and gives the status in A.
-receive: ld c,DATA
-next:   in a,(SYSTEM)
-        rla
-        jr c,status
-        ini
-        jr next
-status: in a,(COMMAND)
-        ret
-
-; Formats the selected side of the cylinder under the head, with track number D and side E in the ids
-; and the byte in C in the sectors, and gives the status in A.
-format: ld hl,ID
-        ld (hl),d
-        inc hl
-        ld (hl),e
-        inc hl
-        ld (hl),1               ; sector 1
-        inc hl
-        ld (hl),1               ; of 256 bytes
-        ld a,0F0h               ; write track
-        out (COMMAND),a
-        ld hl,gap
-        ld b,id_mark - gap
-        call send
-        ld hl,ID
-        ld b,4
-        call send
-        ld hl,id_end
-        ld b,data_mark - id_end
-        call send
-fill:   in a,(SYSTEM)
-        rla
-        jr c,status
-        ld a,c
-        out (DATA),a
-        jr fill
-
-; Sends B bytes from HL, or fewer if the command ends.
-send:   in a,(SYSTEM)
-        rla
-        ret c
-        ld a,(hl)
-        out (DATA),a
-        inc hl
-        djnz send
-        ret
-
-gap:    ds 10,4Eh
-        ds 12,0
-        db 0F5h,0F5h,0F5h,0FEh  ; F5 writes a mark's sync byte, FE the id's mark
-id_mark:
-id_end: db 0F7h                 ; the id's check bytes
-        ds 22,4Eh
-        ds 12,0
-        db 0F5h,0F5h,0F5h,0FBh  ; the data's mark
-data_mark:
+        include "trdos.inc"
 
         org 3FFFh
         db 0
