@@ -61,12 +61,21 @@ void wait_while_stopped() {
     SDL_WaitEvent(nullptr);
 }
 
+// The folder of the running program, which the system knows whether the program was started through PATH,
+// through a link or from anywhere else; the folder in the path that started it where the system does not.
+void find_program_folder(const char* program_path) {
+    char* const found = SDL_GetBasePath();
+    const bool fits = found ? session_path.assign(found) : session_path.assign(path_folder(program_path));
+    SDL_free(found);
+    if (!fits) session_path.clear();
+}
+
 } // namespace
 
 const char* const session_caption = CAPTION.data();
 
 void session_prae(const char* program_path) {
-    if (!session_path.assign(path_folder(program_path ? program_path : ""))) session_path.clear();
+    find_program_folder(program_path ? program_path : "");
     debug_binary = debug_source = session_path;
     session_configload();
     video_praecalc();
