@@ -66,4 +66,31 @@ TEST_P(EveryProgram, FindsItsOwnFolderHoweverItIsStarted) {
     }
 }
 
+// Unless the user asks for one by name, a driver that shows nothing is no display.
+TEST_P(EveryProgram, SaysThatThereIsNoDisplay) {
+    const std::string name = GetParam();
+    Program program(name);
+    program.install_free_firmware();
+    std::vector<std::string> arguments = {"-S"};
+    if (name == "ambrel") arguments.push_back(program_path("cpc/test_card.rom"));
+    const TempFolder runtime; // where no display server has left its socket
+    program.environment["XDG_RUNTIME_DIR"] = runtime.path();
+    program.environment["WAYLAND_DISPLAY"] = std::nullopt;
+
+    for (const char* display : {"", ":65000"}) { // none, and one that nothing serves
+        SCOPED_TRACE(display);
+        program.environment["DISPLAY"] = *display ? std::optional<std::string>(display) : std::nullopt;
+        program.environment["SDL_VIDEODRIVER"] = std::nullopt;
+        const Outcome blind = program.run(arguments);
+        EXPECT_EQ(blind.exit_code, 1);
+        EXPECT_EQ(blind.output, "error: Cannot create session: there is no display!\n");
+        EXPECT_TRUE(blind.titles.empty());
+
+        program.environment["SDL_VIDEODRIVER"] = "dummy";
+        const Outcome asked = program.run(arguments, Script().wait(2));
+        EXPECT_EQ(asked.exit_code, 0);
+        EXPECT_FALSE(asked.titles.empty());
+    }
+}
+
 } // namespace
