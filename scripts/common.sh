@@ -39,10 +39,41 @@ install_packages() {
         return 1
     fi
     echo "Installing ${missing[*]}"
-    local as_root=(env DEBIAN_FRONTEND=noninteractive)
+    local deadline=$((SECONDS + lock_wait))
+    apt_get "$deadline" update && apt_get "$deadline" install -y --no-install-recommends "${missing[@]}"
+}
+
+lock_wait=300 # seconds that the set-up waits for another program to finish with the package manager
+
+# apt_get DEADLINE ARGUMENT...
+# Runs apt-get as root. While another program holds the package manager's lock, it waits until DEADLINE
+# (in SECONDS) and then says what it waited for.
+apt_get() {
+    local deadline=$1 errors told= lock="another program to let go of the package manager's lock"
+    shift
+    # In the C locale, whose words about the lock are known here.
+    local as_root=(env DEBIAN_FRONTEND=noninteractive LC_ALL=C)
     [ "$(id -u)" = 0 ] || as_root=(sudo "${as_root[@]}")
-    "${as_root[@]}" apt-get update -qq &&
-        "${as_root[@]}" apt-get install -qq -y --no-install-recommends "${missing[@]}" >/dev/null
+    # apt-get waits for the lock itself before installing, but not before updating its lists.
+    until errors=$("${as_root[@]}" apt-get -qq -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) \
+        "$@" 2>&1 >/dev/null); do
+        case $errors in
+        *"Could not get lock"* | *"Unable to lock"* | *"Unable to acquire the dpkg frontend lock"*) ;;
+        *)
+            echo "$errors" >&2
+            return 1
+            ;;
+        esac
+        if ((SECONDS >= deadline)); then
+            echo "$errors" >&2
+            echo "Gave up after waiting $lock_wait s for $lock." >&2
+            return 1
+        fi
+        [ -n "$told" ] || echo "Waiting for $lock..." >&2
+        told=yes
+        sleep $((deadline - SECONDS < 5 ? deadline - SECONDS : 5))
+    done
+    [ -z "$errors" ] || echo "$errors" >&2 # warnings
 }
 
 # build PRESET [TARGET...]

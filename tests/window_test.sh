@@ -11,7 +11,8 @@ folder=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$folder"' EXIT
 
 "$(dirname "$0")/../scripts/firmware" "$folder"
-ln -s "$executable" "$folder/$name"
+# The program finds its folder from its own file, so it needs a link of the file itself or a copy.
+ln "$executable" "$folder/$name" 2>/dev/null || cp "$executable" "$folder/$name"
 cd "$folder"
 
 # await WHAT COMMAND...

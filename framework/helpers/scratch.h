@@ -12,7 +12,8 @@ inline session_string session_path;
 // The path last chosen or dropped, or the configuration line being read.
 inline session_string session_parmtr;
 
-// One listing (NUL-terminated strings closed by an empty one), or one packed snapshot chunk.
+// One listing such as the tape catalogue (NUL-terminated strings closed by an empty one), or one packed
+// snapshot chunk.
 inline std::array<char, 256 * KB> session_scratch;
 
 // The hash chains of the deflate encoder or of the LZ packer.

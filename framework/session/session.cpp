@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include <SDL.h>
@@ -35,6 +37,10 @@ constexpr auto CAPTION = [] {
 
 constexpr u8 SIGNALS_THAT_STOP = SESSION_SIGNAL_DEBUG | SESSION_SIGNAL_PAUSE;
 
+// SDL falls back on these when it finds no display. They show nothing, so they serve only those who ask
+// for them by name.
+constexpr std::string_view BLIND_VIDEO_DRIVERS[] = {"offscreen", "dummy", "evdev"};
+
 int session_last_signal = -1;
 
 // SDL's own copy of the text does not outlive it.
@@ -43,6 +49,13 @@ const char* give_up() {
     error.assign_truncated(SDL_GetError());
     session_byebye();
     return error.c_str();
+}
+
+bool has_no_display() {
+    const char* const asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    return (!asked || !*asked) && driver &&
+           std::ranges::find(BLIND_VIDEO_DRIVERS, driver) != std::end(BLIND_VIDEO_DRIVERS);
 }
 
 void wait_while_stopped() {
@@ -61,12 +74,21 @@ void wait_while_stopped() {
     SDL_WaitEvent(nullptr);
 }
 
+// The folder of the running program, which the system knows whether the program was started through PATH,
+// through a link or from anywhere else; the folder in the path that started it where the system does not.
+void find_program_folder(const char* program_path) {
+    char* const found = SDL_GetBasePath();
+    const bool fits = found ? session_path.assign(found) : session_path.assign(path_folder(program_path));
+    SDL_free(found);
+    if (!fits) session_path.clear();
+}
+
 } // namespace
 
 const char* const session_caption = CAPTION.data();
 
 void session_prae(const char* program_path) {
-    if (!session_path.assign(path_folder(program_path ? program_path : ""))) session_path.clear();
+    find_program_folder(program_path ? program_path : "");
     debug_binary = debug_source = session_path;
     session_configload();
     video_praecalc();
@@ -77,6 +99,10 @@ const char* session_create(std::string_view menu_text) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
                  SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) < 0)
         return SDL_GetError();
+    if (has_no_display()) {
+        SDL_SetError("there is no display");
+        return give_up();
+    }
     if (!session_window_open()) return give_up();
     SDL_StartTextInput();
 

@@ -17,7 +17,8 @@ inline session_string session_info;
 
 // ---- Start-up
 
-// Finds the program's folder and reads the configuration file. The path is argv[0].
+// Finds the program's folder and reads the configuration file. The path is argv[0], which is the last
+// resort for the folder.
 void session_prae(const char* program_path);
 
 // Opens the window, the menu, the joystick and the sound device. Returns null, or what went wrong.

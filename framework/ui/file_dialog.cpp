@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/archive/archive.h"
 #include "framework/archive/puff_file.h"
@@ -18,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view PARENT_ENTRY = "../", NEW_ENTRY = "** NEW **", MORE_ENTRY = "...";
-constexpr std::size_t LIST_ENDS = 2; // the NUL after the closing entry, and the one that ends the list
 
 // The folder being listed, or the result of puff_makebasepath.
 std::string basepath;
@@ -63,34 +63,65 @@ std::string_view first_extension(std::string_view patterns) {
 
 // ---- Listings
 
-// A list for the list box, built in session_scratch as a series of sections, each sorted in itself.
-class Listing {
+// Every name of a folder is listed, up to a size that no folder of a user's files reaches; an archive's
+// members fill no more than the space that a listing once had to itself.
+constexpr std::size_t FOLDER_LISTING_ROOM = 16 * KB * KB;
+constexpr std::size_t MEMBER_LISTING_ROOM = session_scratch.size() - (session_string::CAPACITY + 1);
+
+// Names in the order in which they come, to be sorted into a listing.
+class Section {
 public:
-    Listing() { terminate(); }
-
-    const char* text() const { return session_scratch.data(); }
-    int count() const { return entries; }
-    bool full() const { return length >= FULL; }
-
-    void begin_section() {
-        section_start = length;
-        section_position = entries;
+    void add(std::string_view name) {
+        starts.push_back(names.size());
+        names.append(name) += '\0';
     }
 
-    // A name takes its place in the current section, unless it would leave no room for a closing entry.
-    void insert(std::string_view name) {
-        insert_within(session_scratch.size() - NEW_ENTRY.size() - LIST_ENDS, name);
+    // Counting their NULs.
+    std::size_t size() const { return names.size(); }
+
+    // In ascending order without regard to case; equal names keep the order in which they came.
+    std::vector<std::string_view> sorted() const {
+        std::vector<std::string_view> order;
+        order.reserve(starts.size());
+        for (const std::size_t start : starts) order.emplace_back(&names[start]);
+        std::ranges::stable_sort(order, [](std::string_view left, std::string_view right) {
+            return compare_ignoring_case(left, right) < 0;
+        });
+        return order;
+    }
+
+private:
+    std::string names;
+    std::vector<std::size_t> starts;
+};
+
+// A list for the list box, made of sections that are each sorted in themselves.
+class Listing {
+public:
+    const char* text() const { return list.c_str(); } // the string's own NUL closes the list
+    int count() const { return entries; }
+
+    void add(const Section& section) {
+        section_start = list.size();
+        section_position = entries;
+        for (const std::string_view name : section.sorted()) append(name);
     }
 
     void append(std::string_view entry) {
-        begin_section();
-        insert_within(session_scratch.size() - 1, entry);
-        begin_section();
+        list.append(entry) += '\0';
+        ++entries;
     }
 
-    // Where the current section has a name, as a position in the whole list.
+    // The closing entry that says that some names were left out.
+    void append_more() {
+        more_position = entries;
+        append(MORE_ENTRY);
+    }
+    bool is_more(int position) const { return position == more_position; }
+
+    // Where the section added last has a name, as a position in the whole list.
     int find(std::string_view name) const {
-        const int found = sortedsearch({&session_scratch[section_start], length - section_start}, name);
+        const int found = sortedsearch(std::span(list).subspan(section_start), name);
         return found < 0 ? UI_NO_SELECTION : section_position + found;
     }
 
@@ -101,54 +132,55 @@ public:
     }
 
 private:
-    static constexpr std::size_t FULL = session_scratch.size() - (session_string::CAPACITY + 1);
-
-    void insert_within(std::size_t limit, std::string_view name) {
-        const auto section = std::span(session_scratch).first(limit).subspan(section_start);
-        const std::size_t grown = section_start + sortedinsert(section, length - section_start, name);
-        entries += grown != length;
-        length = grown;
-        terminate();
-    }
-
-    void terminate() { session_scratch[length] = '\0'; }
-
-    std::size_t length = 0, section_start = 0;
-    int entries = 0, section_position = 0;
+    std::string list;
+    std::size_t section_start = 0;
+    int entries = 0, section_position = 0, more_position = UI_NO_SELECTION;
 };
 
-// Adds a section with the sub-folders of basepath, or with its files.
-void list_section(Listing& listing, FileType type, const char* patterns) {
-    listing.begin_section();
+// Gathers the sub-folders of basepath and its matching files. Returns false if it had to leave some out.
+bool gather_folder(const char* patterns, Section& folders, Section& files) {
     std::error_code error;
-    for (fs::directory_iterator item(basepath, error), end; item != end && !listing.full();
-         item.increment(error)) {
+    for (fs::directory_iterator item(basepath, error), end; item != end; item.increment(error)) {
+        if (folders.size() + files.size() >= FOLDER_LISTING_ROOM) return false;
         const std::string name = item->path().filename().string();
-        if (!name.starts_with('.') && matches(patterns, name) && getftype(basepath + name) == type)
-            listing.insert(type == FileType::FOLDER ? name + '/' : name);
+        if (name.starts_with('.')) continue;
+        // The folder's own record of an entry's type spares asking for its status, except for a link.
+        std::error_code unreadable;
+        const bool folder = item->is_directory(unreadable);
+        if (unreadable) continue;
+        if (folder)
+            folders.add(name + '/');
+        else if (matches(patterns, name))
+            files.add(name);
     }
+    return true;
 }
 
 // Lists basepath and returns the position of `name`.
 int list_folder(Listing& listing, const char* patterns, std::string_view name, bool saving) {
     if (basepath.size() > 1) listing.append(PARENT_ENTRY);
-    list_section(listing, FileType::FOLDER, nullptr);
+    Section folders, files;
+    const bool complete = gather_folder(patterns, folders, files);
+    listing.add(folders);
     int selection = name == PARENT_ENTRY ? 0 : listing.find(name);
-    list_section(listing, FileType::FILE, patterns);
+    listing.add(files);
     if (selection == UI_NO_SELECTION) selection = listing.find(name);
+    if (!complete) listing.append_more();
     if (saving) listing.append(NEW_ENTRY);
     return saving && name.empty() ? listing.count() - 1 : selection;
 }
 
 // Lists the members of the open archive and returns the position of `name`.
 int list_members(Listing& listing, const char* patterns, std::string_view name) {
-    while (!listing.full() && puff_head() == 0) {
+    Section members;
+    while (members.size() < MEMBER_LISTING_ROOM && puff_head() == 0) {
         const std::string_view member = puff_name.c_str();
         const bool hidden = member.starts_with('.') || member.find("/.") != member.npos;
-        if (!hidden && !member.ends_with('/') && matches(patterns, member)) listing.insert(member);
+        if (!hidden && !member.ends_with('/') && matches(patterns, member)) members.add(member);
     }
+    listing.add(members);
     const int selection = listing.find(name);
-    if (listing.full()) listing.append(MORE_ENTRY);
+    if (members.size() >= MEMBER_LISTING_ROOM) listing.append_more();
     return selection;
 }
 
@@ -199,6 +231,7 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
         const int position = session_ui_list(selection, listing.text(), title.c_str(),
                                              offer_read_only ? session_ui_filedialog_tabkey : nullptr, false);
         if (position == UI_CANCELLED) return false;
+        if (listing.is_more(position)) continue;
 
         std::optional<std::string> entry = listing.entry(position);
         if (entry->ends_with('/')) {
@@ -251,7 +284,7 @@ const char* puff_session_subdialog(const char* archive, const char* patterns, co
     };
     if (listing.count() == 1) return chosen_path(take_single && accept(0));
     do position = session_list(position, listing.text(), archive_path.c_str());
-    while (position != UI_CANCELLED && !accept(position));
+    while (position != UI_CANCELLED && (listing.is_more(position) || !accept(position)));
     return chosen_path(position != UI_CANCELLED);
 }
 

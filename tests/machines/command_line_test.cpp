@@ -1,4 +1,7 @@
-// What all four programs do with a file on the command line that they cannot open.
+// What all four programs do however they are started, and with a file on the command line that they
+// cannot open.
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "tests/support/program.h"
@@ -26,6 +29,67 @@ TEST_P(EveryProgram, NamesAFileThatItCannotOpen) {
                     testing::StartsWith("error: Cannot open file \"" + file + "\"!\n" + name + " "))
             << file;
         EXPECT_THAT(run.output, testing::HasSubstr("\nusage: " + name + " [option..] [file..]\n")) << file;
+    }
+}
+
+// Firmware and settings come from beside the program, whichever name or folder it is started from.
+TEST_P(EveryProgram, FindsItsOwnFolderHoweverItIsStarted) {
+    const std::string name = GetParam();
+    Program program(name);
+    if (name == "ambrel")
+        program.install(program_path("cpc/test_card.rom"), "cpc6128.rom");
+    else
+        program.install_free_firmware();
+    const TempFolder elsewhere, links;
+    const std::string link = links.path(name);
+    std::filesystem::create_symlink(program.invoked_as, link);
+    program.started_in = elsewhere.path();
+
+    const char* const path = std::getenv("PATH");
+    const struct {
+        std::string invoked_as, path;
+    } starts[] = {
+        {name, program.folder.path() + ":" + (path ? path : "")}, // through PATH
+        {link, elsewhere.path()},                                 // through a link
+        {program.invoked_as, elsewhere.path()},
+    };
+    for (const auto& [invoked_as, search_path] : starts) {
+        SCOPED_TRACE(invoked_as);
+        program.configure("palette 4\n");
+        program.invoked_as = invoked_as;
+        program.environment["PATH"] = search_path;
+        const Outcome run = program.run({"-S"});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(program.setting("palette"), "4");
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    }
+}
+
+// Unless the user asks for one by name, a driver that shows nothing is no display.
+TEST_P(EveryProgram, SaysThatThereIsNoDisplay) {
+    const std::string name = GetParam();
+    Program program(name);
+    program.install_free_firmware();
+    std::vector<std::string> arguments = {"-S"};
+    if (name == "ambrel") arguments.push_back(program_path("cpc/test_card.rom"));
+    const TempFolder runtime; // where no display server has left its socket
+    program.environment["XDG_RUNTIME_DIR"] = runtime.path();
+    program.environment["WAYLAND_DISPLAY"] = std::nullopt;
+
+    for (const char* display : {"", ":65000"}) { // none, and one that nothing serves
+        SCOPED_TRACE(display);
+        program.environment["DISPLAY"] = *display ? std::optional<std::string>(display) : std::nullopt;
+        program.environment["SDL_VIDEODRIVER"] = std::nullopt;
+        const Outcome blind = program.run(arguments);
+        EXPECT_EQ(blind.exit_code, 1);
+        EXPECT_EQ(blind.output, "error: Cannot create session: there is no display!\n");
+        EXPECT_TRUE(blind.titles.empty());
+
+        program.environment["SDL_VIDEODRIVER"] = "dummy";
+        const Outcome asked = program.run(arguments, Script().wait(2));
+        EXPECT_EQ(asked.exit_code, 0);
+        EXPECT_FALSE(asked.titles.empty());
     }
 }
 

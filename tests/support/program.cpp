@@ -25,19 +25,20 @@ bool read_records(std::istream& file, std::span<Record> records) {
 }
 
 // Returns the wait status.
-int execute(const std::string& executable, std::vector<std::string> command, const std::string& folder,
-            const std::string& output_path, const std::map<std::string, std::string>& environment) {
+int execute(std::vector<std::string> command, const std::string& folder, const std::string& output_path,
+            const std::map<std::string, std::optional<std::string>>& environment) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        for (const auto& [variable, value] : environment) setenv(variable.c_str(), value.c_str(), 1);
+        for (const auto& [variable, value] : environment)
+            value ? setenv(variable.c_str(), value->c_str(), 1) : unsetenv(variable.c_str());
         std::vector<char*> argv;
         for (std::string& word : command) argv.push_back(word.data());
         argv.push_back(nullptr);
         const rlimit limit{PROCESSOR_SECONDS_MAX, PROCESSOR_SECONDS_MAX};
         setrlimit(RLIMIT_CPU, &limit);
         if (chdir(folder.c_str()) == 0 && std::freopen(output_path.c_str(), "w", stdout))
-            execv(executable.c_str(), argv.data());
+            execvp(argv[0], argv.data());
         std::_Exit(127);
     }
     int status = -1;
@@ -64,14 +65,21 @@ void collect_records(const TempFolder& records, Outcome& outcome) {
 
 } // namespace
 
+void place_program(const std::string& executable, const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_hard_link(executable, path, error);
+    if (error) std::filesystem::copy_file(executable, path);
+}
+
 Sound Outcome::sound_between(const std::string& from, const std::string& to) const {
     return sound.slice(captures.at(from).sound_pairs, captures.at(to).sound_pairs);
 }
 
-// A program takes the folder in argv[0] for its own, so a link does as well as a copy.
+// A program takes the folder where its file lies for its own, which a symbolic link would not change.
 Program::Program(std::string_view name) : name(std::filesystem::path(name).filename()) {
     invoked_as = folder.path(this->name);
-    std::filesystem::create_symlink(build_path(name), invoked_as);
+    started_in = folder.path();
+    place_program(build_path(name), invoked_as);
 }
 
 std::string Program::install(const std::string& source, std::string_view name) const {
@@ -102,7 +110,7 @@ Outcome Program::run(const std::vector<std::string>& arguments, const Script& sc
     });
     std::vector<std::string> command = {invoked_as};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const int status = execute(folder.path(name), command, folder.path(), records.path("output"), variables);
+    const int status = execute(command, started_in, records.path("output"), variables);
 
     Outcome outcome;
     outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Outcome {
     Sound sound_between(const std::string& from, const std::string& to) const;
 };
 
+// Puts a program's file at a path of its own: the same file where the system allows, else a copy.
+void place_program(const std::string& executable, const std::string& path);
+
 class Program {
 public:
     // The name is the executable's path in the build folder.
@@ -40,7 +44,8 @@ public:
     // Lays out the free firmware of all the machines there, as scripts/run does.
     void install_free_firmware() const;
 
-    // The folder is the current one. The test fails if the program crashes or a sanitizer complains.
+    // Started as a shell starts a command: invoked_as is looked up in PATH unless it holds a "/".
+    // The test fails if the program crashes or a sanitizer complains.
     Outcome run(const std::vector<std::string>& arguments, const Script& script = {}) const;
 
     // The configuration file: written whole, or the value that one key has in it.
@@ -49,8 +54,9 @@ public:
 
     TempFolder folder;
     HostSetup host;
-    std::string invoked_as;                         // argv[0]: its path in the folder, unless changed
-    std::map<std::string, std::string> environment; // variables to set or to override
+    std::string invoked_as; // argv[0]: its path in the folder, unless changed
+    std::map<std::string, std::optional<std::string>> environment; // variables to set, override or unset
+    std::string started_in; // the current folder: its own, unless changed
 
 private:
     std::string name;

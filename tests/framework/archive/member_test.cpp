@@ -70,6 +70,18 @@ TEST_F(Members, TheDirectoryIsSoughtInTheLast64KB) {
     }
 }
 
+// Past 65535 members an archive counts them in its 64-bit records only, but its directory holds them all.
+TEST_F(Members, MoreThan65535AreRead) {
+    constexpr std::size_t END_ENTRIES = 10, ALL_COUNTED_ELSEWHERE = 0xFFFF;
+    folder.run("mkdir many && cd many && seq -w 70000 | xargs touch && cp ../jet/jet.dsk last && cd .. && "
+               "zip -qr many.zip many");
+    const Bytes whole = read_file(folder.path("many.zip"));
+    ASSERT_EQ(mgetii(whole, whole.size() - 22 + END_ENTRIES), ALL_COUNTED_ELSEWHERE);
+    EXPECT_EQ(list("many.zip").size(), 70002U); // the folder's own entry, its 70000 files and one more
+    EXPECT_EQ(load("many.zip///many/last"), content);
+    EXPECT_EQ(load("many.zip///many/70000"), Bytes());
+}
+
 TEST_F(Members, OpenLikePlainFiles) {
     folder.run("head -c 4096 /dev/zero | cat - all.zip > stub.zip && echo remark | zip -qz all.zip");
     // Every optional header field: extra data, a name, a comment and a header checksum.

@@ -64,7 +64,11 @@ TEST(Start, FailsWithoutADisplay) {
 
 TEST(Start, AnOverlongProgramFolderCountsAsEmpty) {
     Program program("testbed");
-    program.invoked_as = std::string(640, '/') + "testbed";
+    std::string deep = program.folder.path();
+    while (deep.size() < 640) deep += std::string(100, 'd') + "/";
+    std::filesystem::create_directories(deep);
+    place_program(program.invoked_as, deep + "testbed");
+    program.invoked_as = deep + "testbed";
     program.configure("palette 1\n");
     program.run({"-T"});
     EXPECT_EQ(program.setting("palette"), "1");

@@ -6,6 +6,8 @@
 #include <deque>
 #include <map>
 
+#include "framework/debugger/debugger.h"
+#include "framework/helpers/scratch.h"
 #include "framework/session/session.h"
 #include "framework/session/window.h"
 #include "framework/video/font.h"
@@ -105,7 +107,10 @@ void Desk::SetUp() {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", true);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", true);
     SDL_setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", true);
-    session_prae(folder.path("desk").c_str());
+    session_prae(nullptr);
+    // The program that the desk stands for keeps its files in the test's folder.
+    session_path.assign(folder.path());
+    debug_binary = debug_source = session_path;
     session_audio = 0;
     session_stick = false;
     desk_setup();

@@ -111,9 +111,11 @@ TEST_F(Browser, SurvivesHugeFoldersAndMalformedNames) {
     EXPECT_EQ(captured("full").highlighted, "**NEW**");
 
     folder.run("zip -q all.zip *x");
-    user(Script().press(SDL_SCANCODE_END).capture("members").type("\x1B"));
+    // The entry that says so leads nowhere.
+    user(Script().press(SDL_SCANCODE_END).capture("members").type("\n").capture("again").type("\x1B"));
     EXPECT_EQ(puff_session_subdialog(path("all.zip").c_str(), nullptr, nullptr, true), nullptr);
     EXPECT_EQ(captured("members").highlighted, "...");
+    EXPECT_EQ(captured("again").highlighted, "...");
 
     const std::string malformed = "z\xFF\xC3\xE2\x82" + std::string(200, '\x80');
     folder.write(malformed, "");

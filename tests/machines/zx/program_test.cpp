@@ -1,4 +1,8 @@
 // quarne as its user meets it: the command line, the configuration file, the keyboard and the dialogs.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
 #include "machines/zx/menu.h"
 #include "tests/machines/program_user.h"
 #include "tests/machines/zx/spectrum.h"
@@ -145,6 +149,36 @@ TEST_F(Quarne, TheTapeBrowserWindsTheTape) {
     open_last(MENU_OPEN_ANY);
     try_tape_browser({});
     EXPECT_THAT(program.setting("file"), EndsWith("/z.tap"));
+}
+
+// Far more names than a screenful, or than the space a listing once had, and every one in its place.
+TEST_F(Quarne, TheBrowserListsAHugeFolderWhole) {
+    constexpr int FILES = 100000, LINKS = 50000; // names of one file, fewer than a file system allows
+    std::filesystem::create_directory(program.folder.path("tapes"));
+    std::string tape;
+    for (int number = 0; number < FILES; ++number) {
+        if (number % LINKS == 0)
+            tape = program.install(program_path("zx/game.tap"), "game" + std::to_string(number) + ".tap");
+        std::array<char, 16> name{};
+        std::snprintf(name.data(), name.size(), "f%06d.tap", number);
+        std::filesystem::create_hard_link(tape, program.folder.path("tapes/") + name.data());
+    }
+
+    const struct {
+        SDL_Scancode start;
+        int downs;
+        const char* file;
+    } picks[] = {{SDL_SCANCODE_HOME, 1, "f000000.tap"},
+                 {SDL_SCANCODE_HOME, 1000, "f000999.tap"},
+                 {SDL_SCANCODE_END, 0, "f099999.tap"}};
+    for (const auto& [start, downs, file] : picks) {
+        program.configure("");
+        script = {};
+        script.press(SDL_SCANCODE_F3).type("t\n").press(start); // into tapes/
+        for (int down = 0; down < downs; ++down) script.press(SDL_SCANCODE_DOWN);
+        program.run({}, script.type("\n").wait(2));
+        EXPECT_THAT(program.setting("file"), EndsWith("/tapes/" + std::string(file)));
+    }
 }
 
 TEST_F(Quarne, TheMouseAimsTheGunstick) {
