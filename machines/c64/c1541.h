@@ -10,7 +10,7 @@ inline constexpr char C1541_FIRMWARE[] = "c1541.rom";
 // Loads the firmware of that name from the program's folder. Without it the drive stays off the bus.
 int bdos_load(const char* name);
 
-// Runs the drive for sixteen cycles.
+// Runs the drive through its cycles that begin before this one of the C64's, some sixteen since the last.
 void m6510_62500hz_disc();
 
 // After a snapshot has set the processor, the VIAs' registers and disc_track.

@@ -22,7 +22,8 @@ inline void cycles_wake() {
 // PLAY is down and the processor port has the motor on.
 bool cycles_tape_runs();
 
-// Four times a line: sixteen cycles of the cassette deck or, while its motor is off, of the disc drive.
+// Four times a line: sixteen cycles of the cassette deck or, while its motor is off, the disc drive's share
+// of the time since the last.
 void cycles_serve_peripherals();
 
 void cycles_end_line();

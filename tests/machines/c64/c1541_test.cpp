@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "devices/tape/deck.h"
 #include "framework/helpers/scratch.h"
 #include "machines/c64/d64.h"
 #include "machines/c64/vicii.h"
@@ -139,14 +140,44 @@ TEST_F(Drive, StaysOffTheBusWithoutAWholeFirmware) {
     EXPECT_EQ(m6502_pc, pc);
 }
 
-// A million cycles a second, to the C64's 985,248.
+// A million cycles a second, to the C64's 985,248, however fast the C64's processor runs.
 TEST_F(Drive, RunsAtItsOwnClock) {
-    run_frames(1);
-    m6502_send(BUS + TIMER, 0xFF);
-    m6502_send(BUS + TIMER + 1, 0xFF);
-    run_frames(3);
-    const int left = m6502_recv(BUS + TIMER) | m6502_recv(BUS + TIMER + 1) << 8;
-    EXPECT_NEAR(0xFFFF - left, 3 * 312 * 63 * 1'000'000.0 / 985'248, 7);
+    for (const int shift : {0, 3}) {
+        SCOPED_TRACE(shift);
+        multi_set(shift);
+        vicii_settiming();
+        run_frames(1);
+        m6502_send(BUS + TIMER, 0xFF);
+        m6502_send(BUS + TIMER + 1, 0xFF);
+        run_frames(3);
+        const int left = m6502_recv(BUS + TIMER) | m6502_recv(BUS + TIMER + 1) << 8;
+        EXPECT_NEAR(0xFFFF - left, 3 * 312 * 63 * 1'000'000.0 / 985'248, 7);
+    }
+}
+
+// While the tape has the slots, or while the drive is off, the drive's time stands still, and afterwards it
+// goes on from there.
+TEST_F(Drive, StandsStillWhileTheTapeRunsOrItIsOff) {
+    const auto counted = [] { return 0xFFFF - (m6502_recv(BUS + TIMER) | m6502_recv(BUS + TIMER + 1) << 8); };
+    using Switch = void (*)(bool still);
+    const Switch ways[]{
+        [](bool still) {
+            tape_enabled = still;
+            poke(1, still ? peek(1) & ~MMU_PORT_MOTOR : peek(1) | MMU_PORT_MOTOR);
+        },
+        [](bool still) { disc_disabled = still; },
+    };
+    for (const auto& stand_still : ways) {
+        run_frames(1);
+        m6502_send(BUS + TIMER, 0xFF);
+        m6502_send(BUS + TIMER + 1, 0xFF);
+        stand_still(true);
+        run_frames(2);
+        EXPECT_LT(counted(), 8);
+        stand_still(false);
+        run_frames(1);
+        EXPECT_NEAR(counted(), 312 * 63 * 1'000'000.0 / 985'248, 8);
+    }
 }
 
 // The firmware acknowledges the end of a message with a pulse of 73 cycles. The KERNAL's loop and a bad line

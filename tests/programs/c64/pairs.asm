@@ -10,8 +10,8 @@
 ; after the last. A C64 cycle is 1.01497 us and the drive's 1 us, and the lines take a time of their own
 ; there and back. The read at W + 14 + 8i finds pair i if that round trip is at most
 ; 14 x 1.01497 - 6 - 7 = 1.21 us, and not yet what the drive puts out next if it is longer than the drive's
-; gain by then, at most 38 x 0.01497 = 0.57 us. With a round trip in between, as the hardware's is, no other
-; READ_AT reads every byte right.
+; gain by then, at most 38 x 0.01497 = 0.57 us. With any round trip in between, such as ours of one C64
+; cycle, no other READ_AT reads every byte right.
 
         !source "c64.inc"
 
