@@ -22,6 +22,8 @@
 namespace {
 
 constexpr int HEX_DIGIT = 0x0F;
+// A real file has a few dozen short lines. Beyond this many, counting a long line's pieces, none is read.
+constexpr int CONFIG_MOST_LINES = 1024;
 // The debugger's key is a decimal number: the mode in its lowest bit, then the break, then the rest.
 constexpr int DEBUG_BREAK_UNIT = 2, DEBUG_CONFIG_UNIT = 4;
 
@@ -52,6 +54,12 @@ constexpr ConfigKey PALETTE_DIGIT = config_digit<video_type, VIDEO_TYPE_COUNT - 
 
 bool is_blank(char character) {
     return u8(character) <= ' ';
+}
+
+// What would end a line, or be taken off its end, and so not read back as it was written.
+bool is_control(char character) {
+    constexpr u8 DELETE = 0x7F;
+    return u8(character) < ' ' || u8(character) == DELETE;
 }
 
 // Returns whether the table has the key.
@@ -88,14 +96,12 @@ void session_configload() {
     const File file = file_open(config_file_path().c_str(), "r");
     if (!file) return;
     char line[session_string::CAPACITY];
-    while (std::fgets(line, sizeof line, file.get())) session_configread(line);
+    for (int lines = 0; lines < CONFIG_MOST_LINES && std::fgets(line, sizeof line, file.get()); ++lines)
+        session_configread(line);
 }
 
-// A program in a read-only folder simply keeps no settings, and says nothing of it.
 void session_configsave() {
-    const session_string path = config_file_path();
-    if (!file_open(path.c_str(), "a")) return;
-    FileWriter file = FileWriter::replacing(path.c_str());
+    FileWriter file = FileWriter::replacing(config_file_path().c_str());
     session_configwritemore(file);
     config_write(FRAMEWORK_KEYS, file);
     if (!file.close()) write_back_failed(WRITE_BACK_SETTINGS);
@@ -106,7 +112,11 @@ void config_read(std::span<const ConfigKey> keys, std::string_view key, std::str
 }
 
 void config_write(std::span<const ConfigKey> keys, FileWriter& file) {
-    for (const ConfigKey& key : keys) file.text(std::string(key.name) + " " + key.write() + "\n");
+    for (const ConfigKey& key : keys) {
+        std::string value = key.write();
+        if (std::ranges::any_of(value, is_control)) value.clear();
+        file.text(std::string(key.name) + " " + value + "\n");
+    }
 }
 
 int config_digit_value(std::string_view value) {

@@ -10,8 +10,9 @@
 #include "framework/helpers/file.h"
 #include "framework/helpers/session_string.h"
 
-// Both are silent about a file that cannot be opened, since a program may well live in a read-only folder.
-// A full disc leaves the old settings as they were, and the user is told.
+// A file that cannot be read leaves the defaults. Settings that cannot be saved, for a full disc, a
+// read-only folder or anything but a plain file in the way, leave the old file as it was, and the user is
+// told.
 void session_configload();
 void session_configsave();
 
@@ -23,7 +24,8 @@ struct ConfigKey {
     std::string (*write)();
 };
 
-// Unknown keys and empty values are ignored.
+// Unknown keys and empty values are ignored. A value with a control character in it, such as a path whose
+// names hold a line feed, is written empty: it could not be read back, and must not become a line of its own.
 void config_read(std::span<const ConfigKey> keys, std::string_view key, std::string_view value);
 void config_write(std::span<const ConfigKey> keys, FileWriter& file);
 

@@ -44,7 +44,7 @@ bool replace_content(const char* path, ByteView content) {
     if (!trial.is_open()) return false;
     const i64 old_size = file_size(trial.stream());
     const bool room = write_and_close(std::move(trial), content);
-    if (old_size < 0 || (old_size == 0 && room)) return room; // a device, or nothing to write over
+    if (old_size == 0 && room) return true; // nothing to write over
 
     FileWriter file = room ? FileWriter(path, "r+b") : FileWriter();
     if (file.is_open())
@@ -60,14 +60,27 @@ bool is_regular(const struct stat& status) {
     return S_ISREG(status.st_mode);
 }
 
+// The modes of std::fopen, as open() has them.
+int open_flags(const char* mode) {
+    const int access = std::strchr(mode, '+') ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+    switch (mode[0]) {
+    case 'w': return access | O_CREAT | O_TRUNC;
+    case 'a': return access | O_CREAT | O_APPEND;
+    default: return access;
+    }
+}
+
+} // namespace
+
 // The name is looked at before anything is opened, so that no device ever is, and what was opened is looked
 // at again, in case the name has come to stand for something else in between. Meanwhile the open does not
-// wait, as it would for a pipe.
-File open_regular(const char* path, const char* mode) {
+// wait, as it would for a pipe, whether it is read or written.
+File file_open(const char* path, const char* mode) {
+    constexpr mode_t NEW_FILE_PERMISSIONS = 0666; // less the user's umask, as std::fopen gives
     struct stat status {};
-    if (stat(path, &status) != 0 || !is_regular(status)) return nullptr;
-    const int access = std::strchr(mode, '+') ? O_RDWR : O_RDONLY;
-    const int descriptor = open(path, access | O_NONBLOCK);
+    const bool exists = stat(path, &status) == 0;
+    if (exists ? !is_regular(status) : mode[0] == 'r') return nullptr;
+    const int descriptor = open(path, open_flags(mode) | O_NONBLOCK | O_NOCTTY, NEW_FILE_PERMISSIONS);
     if (descriptor < 0) return nullptr;
     if (fstat(descriptor, &status) != 0 || !is_regular(status) ||
         fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
@@ -77,12 +90,6 @@ File open_regular(const char* path, const char* mode) {
     File file(fdopen(descriptor, mode));
     if (!file) close(descriptor);
     return file;
-}
-
-} // namespace
-
-File file_open(const char* path, const char* mode) {
-    return mode[0] == 'r' ? open_regular(path, mode) : File(std::fopen(path, mode));
 }
 
 i64 file_size(std::FILE* file) {

@@ -14,9 +14,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// As std::fopen, except that a file opened for reading ("r", "rb", "r+b") must be a regular one. A folder,
-// a device or a pipe fails at once, as a missing file does: it is never waited for, and no device is
-// opened at all.
+// As std::fopen, except that the file must be a regular one, whether it is read ("r", "rb", "r+b") or
+// written ("w", "wb", "ab"). A folder, a device or a pipe fails at once, as a missing file to read does:
+// it is never waited for, and no device is opened at all.
 File file_open(const char* path, const char* mode);
 
 // The file's length, or -1 for what is no regular file. The position stays where it is.

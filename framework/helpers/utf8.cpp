@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/helpers/digits.h"
+
 namespace {
 
 constexpr int CONTINUATION = 0x80;
@@ -17,6 +19,12 @@ constexpr std::array LAST_CODE{0x7F, 0x7FF, 0xFFFF, 0x1FFFFF};
 
 bool is_continuation(char byte) {
     return (u8(byte) & ~CONTINUATION_VALUE) == CONTINUATION;
+}
+
+// The C0 controls below the space, DELETE and the C1 controls after it.
+bool is_control(i32 code) {
+    constexpr i32 DELETE = 0x7F, LAST_C1 = 0x9F;
+    return code < ' ' || (code >= DELETE && code <= LAST_C1);
 }
 
 } // namespace
@@ -50,6 +58,21 @@ i32 utf8get(std::string_view& text) {
     const int announced = int(std::ranges::upper_bound(LEAD, lead) - LEAD.begin()) - 1;
     code += (lead - LEAD[announced]) << CONTINUATION_BITS * announced;
     return utf8chk(code) == announced + 1 ? code : -1;
+}
+
+std::string utf8_printable(std::string_view text) {
+    std::string shown;
+    while (!text.empty()) {
+        const std::string_view rest = text;
+        const i32 code = utf8get(text);
+        const std::string_view character = rest.substr(0, rest.size() - text.size());
+        if (code >= 0 && std::ssize(character) == utf8chk(code) && !is_control(code)) {
+            shown += character;
+            continue;
+        }
+        for (const u8 byte : character) shown += "\\x" + byte2hexa({&byte, 1});
+    }
+    return shown;
 }
 
 int utf8len(std::string_view text) {

@@ -22,6 +22,10 @@ void utf8put(std::string& text, i32 code);
 // Takes the first character off `text`: its code point, -1 if it is malformed, 0 if the text is empty.
 i32 utf8get(std::string_view& text);
 
+// The text as a terminal may be given it: a control character, or a malformed one, shows each of its bytes
+// as "\x" and two digits, so that nothing in the text can command the terminal.
+std::string utf8_printable(std::string_view text);
+
 // How many characters utf8get finds in the text.
 int utf8len(std::string_view text);
 

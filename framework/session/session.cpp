@@ -16,6 +16,7 @@
 #include "framework/framework.h"
 #include "framework/helpers/scratch.h"
 #include "framework/helpers/text.h"
+#include "framework/helpers/utf8.h"
 #include "framework/helpers/write_back.h"
 #include "framework/record/record.h"
 #include "framework/session/sound.h"
@@ -133,7 +134,7 @@ int session_start(std::string_view menu_text, std::span<const KeyBinding> keys) 
 }
 
 int printferror(const char* text) {
-    std::printf("error: %s\n", text);
+    std::printf("error: %s\n", utf8_printable(text).c_str());
     return 1;
 }
 

@@ -28,7 +28,8 @@ const char* session_create(std::string_view menu_text);
 // Returns 0, or 1 after printing what went wrong.
 int session_start(std::string_view menu_text, std::span<const KeyBinding> keys);
 
-// Prints an error for which there is no window, and returns the exit code 1.
+// Prints an error for which there is no window, and returns the exit code 1. Control characters in it,
+// as a file's name may have, are shown as their codes.
 int printferror(const char* text);
 
 // ---- The main loop: this, then the processor until session_signal is set, then session_update

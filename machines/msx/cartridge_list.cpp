@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr std::size_t MOST_RECORDS = 2048;
+// The list is read no further than this, counting the pieces of an overlong line as lines.
+constexpr int MOST_LINES = 2048;
 
 struct Record {
     Sha1Digest digest;
@@ -44,7 +45,7 @@ void cart_setup() {
     const File file = file_open(rom_path("dravik.sha").c_str(), "r");
     if (!file) return;
     std::array<char, session_string::CAPACITY + 1> line;
-    while (cart_sha1_list.size() < MOST_RECORDS && std::fgets(line.data(), line.size(), file.get()))
+    for (int lines = 0; lines < MOST_LINES && std::fgets(line.data(), line.size(), file.get()); ++lines)
         read_line(line.data());
 }
 

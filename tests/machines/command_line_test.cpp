@@ -93,4 +93,29 @@ TEST_P(EveryProgram, SaysThatThereIsNoDisplay) {
     }
 }
 
+// A name may hold what would retitle or clear the terminal, or bytes that are no text at all.
+TEST_P(EveryProgram, ShowsTheControlCharactersOfANameAsCodes) {
+    const Program program(GetParam());
+    const struct {
+        const char *name, *shown;
+    } cases[] = {
+        {"\x1B]0;owned\x07.tap", "\\x1B]0;owned\\x07.tap"},
+        {"\x1B[2J\x7F.tap", "\\x1B[2J\\x7F.tap"},
+        {"a\nb\tc.tap", "a\\x0Ab\\x09c.tap"},
+        {"\xC2\x9B"
+         "2J \x9B"
+         "2J \xE9.tap",
+         "\\xC2\\x9B"
+         "2J \\x9B"
+         "2J \\xE9.tap"},
+        {"caf\xC3\xA9 \xE2\x82\xAC.tap", "caf\xC3\xA9 \xE2\x82\xAC.tap"},
+    };
+    for (const auto& [name, shown] : cases) {
+        const Outcome run = program.run({"-S", name});
+        EXPECT_EQ(run.exit_code, 1) << shown;
+        EXPECT_THAT(run.output,
+                    testing::StartsWith("error: Cannot open file \"" + std::string(shown) + "\"!\n"));
+    }
+}
+
 } // namespace

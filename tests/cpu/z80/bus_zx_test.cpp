@@ -6,6 +6,7 @@
 #include "devices/printer/printer.h"
 #include "tests/cpu/z80/costs.h"
 #include "tests/cpu/z80/flat_machine.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -211,7 +212,8 @@ TEST_F(Spectrum, PrinterTakesThe48KRomsCharacters) {
     type_id = TYPE_48K;
     const auto printing = [] { z80_iy = 0x5C3A, ram[0x5C3B] = 0x02; };
     expect_calls({{"D7", "sync 11"}}, printing);
-    printer = FileWriter("/dev/null");
+    const TempFolder folder;
+    printer = FileWriter(folder.path("printout").c_str());
     expect_calls({{"D7", "sync 11"}}, [] { z80_iy = 0x5C3A; });
     expect_calls({{"D7", "sync 11"}}, [] { ram[0x5C3B] = 0x02; });
     expect_calls({{"DF", "sync 11"}, {"D7", "print 12, sync 4"}}, printing);

@@ -44,7 +44,9 @@ TEST(Printer, LinesLoseTheirFirstCharacterAndTrailingSpaces) {
 }
 
 TEST(Printer, AFullDiscIsReportedOnClosing) {
-    ASSERT_EQ(printer_create("/dev/full"), 0);
+    const TempFolder folder;
+    const FullDisc full(0);
+    ASSERT_EQ(printer_create(folder.path("out.txt").c_str()), 0);
     EXPECT_STREQ(write_back_message(), nullptr);
     printer_put('x');
     printer_close();

@@ -71,8 +71,8 @@ TEST(Configuration, MayBeRubbishOrUnwritable) {
 
     program.folder.run("rm .testbedrc && mkdir .testbedrc");
     const Outcome run = program.run({}, Script().wait(2));
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "error: Cannot save settings!\n");
 }
 
 TEST(Configuration, SurvivesAFullDiscAndKeepsItsLink) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/file.h"
 #include "framework/helpers/session_string.h"
@@ -41,18 +44,24 @@ TEST(ByteReader, StopsAtTheEndAndRemembersIt) {
     EXPECT_FALSE(reader.ok());
 }
 
-TEST(FileOpen, ReadsRegularFilesOnly) {
+// A pipe that nobody reads would block a writer, and one that somebody reads would take what is written.
+TEST(FileOpen, ReadsAndWritesRegularFilesOnly) {
     const TempFolder folder;
     const std::string file = folder.write("file", "x");
-    folder.run("mkfifo pipe && mkdir folder && ln -s file link");
-    for (const char* mode : {"rb", "r+b"}) {
+    folder.run("mkfifo pipe read_pipe && mkdir folder && ln -s file link");
+    const int reader = open(folder.path("read_pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (const char* mode : {"rb", "r+b", "wb", "ab", "w"}) {
         EXPECT_TRUE(file_open(file.c_str(), mode)) << mode;
         EXPECT_TRUE(file_open(folder.path("link").c_str(), mode)) << mode;
-        for (const std::string& other :
-             {folder.path("pipe"), folder.path("folder"), std::string("/dev/zero"), folder.path("missing")})
+        for (const std::string& other : {folder.path("pipe"), folder.path("read_pipe"), folder.path("folder"),
+                                         std::string("/dev/zero"), std::string("/dev/null")})
             EXPECT_FALSE(file_open(other.c_str(), mode)) << other << " " << mode;
+        EXPECT_EQ(bool(file_open(folder.path("missing").c_str(), mode)), mode[0] != 'r') << mode;
+        std::filesystem::remove(folder.path("missing"));
     }
-    EXPECT_TRUE(file_open(folder.path("new").c_str(), "wb"));
+    close(reader);
+    EXPECT_EQ(read_text(file), "") << "wb empties the file";
 }
 
 TEST(FileWriter, ReportsAFailureToOpenToWriteOrToFlush) {
@@ -89,7 +98,7 @@ TEST(FileWriter, ReplacesAFileWhollyOrNotAtAll) {
         EXPECT_TRUE(read_file(path) == (fits ? new_content : old_content)) << room;
     }
 
-    EXPECT_TRUE(replace("/dev/null", {1}));
+    EXPECT_FALSE(replace("/dev/null", {1}));
     const FullDisc full(1);
     for (const std::string name : {"new", "missing/file"}) {
         EXPECT_FALSE(replace(folder.path(name), {1, 2}));

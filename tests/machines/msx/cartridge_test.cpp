@@ -112,6 +112,21 @@ TEST_F(Cartridge, TheListNamesTheMapperOfAnImageWithoutATag) {
     EXPECT_EQ(cart_id, 1);
 }
 
+// Blank lines count, and so do the pieces of a line too long for the reader.
+TEST_F(Cartridge, TheListIsReadUpToItsLine2048) {
+    const auto listed = [this](int kilobytes) {
+        folder.write("listed.rom", image_of(kilobytes));
+        return folder.run("sha1sum listed.rom").substr(0, 40);
+    };
+    const std::string before = std::string(2045, '\n') + std::string(700, ' ') + "\n";
+    folder.write("dravik.sha", before + listed(72) + " 5\n" + listed(80) + " 3\n");
+    cart_setup();
+    insert(image_of(72), 1);
+    EXPECT_EQ(cart_id, 5);
+    insert(image_of(80), 1);
+    EXPECT_EQ(cart_id, 1);
+}
+
 TEST_F(Cartridge, APatchAppliesUpToItsFirstBadRecord) {
     EXPECT_EQ(patch("PATCHEOF"), 1);
     insert(image_of(32));

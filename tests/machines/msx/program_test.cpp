@@ -29,6 +29,14 @@ protected:
     }
 
     const std::string hello = program_path("msx/hello.rom");
+
+    // LD A,1; LD (0x6000),A; JR $: only a mapper of 16 KB banks goes on with the cartridge in the next one.
+    void write_mega_rom() const {
+        Bytes image = {'A', 'B', 0x0B, 0x40, 0, 0, 0, 0, 0, 0, 0, 0x3E, 1, 0x32, 0x00, 0x60, 0x18, 0xFE};
+        image.resize(128 * KB);
+        std::ranges::copy(read_file(hello), image.begin() + 16 * KB);
+        program.folder.write("mega.rom", image);
+    }
 };
 
 class EveryModel : public Dravik, public testing::WithParamInterface<std::tuple<int, int>> {};
@@ -103,15 +111,26 @@ TEST_F(Dravik, OptionsShapeTheMachine) {
     program.run({"-KPX"});
     EXPECT_EQ(program.setting("bank") + program.setting("misc") + program.setting("unit"), "015");
 
-    // LD A,1; LD (0x6000),A; JR $: only a mapper of 16 KB banks goes on with the cartridge in the next one.
-    Bytes image = {'A', 'B', 0x0B, 0x40, 0, 0, 0, 0, 0, 0, 0, 0x3E, 1, 0x32, 0x00, 0x60, 0x18, 0xFE};
-    image.resize(128 * KB);
-    std::ranges::copy(read_file(hello), image.begin() + 16 * KB);
-    program.folder.write("mega.rom", image);
+    write_mega_rom();
     program.configure("");
     script.wait(START_UP).capture("started");
     EXPECT_PRED1(is_red, program.run({"-g5", "mega.rom"}, script)["started"].at(5, 240));
     EXPECT_FALSE(is_red(program.run({"mega.rom"}, script)["started"].at(5, 240)));
+}
+
+// A list that names the cartridge's mapper ever so far on, past the lines that a real one has.
+TEST_F(Dravik, ReadsNoFurtherIntoTheCartridgeListThanItsLines) {
+    write_mega_rom();
+    const std::string record = program.folder.run("sha1sum mega.rom").substr(0, 40) + " 5";
+    program.folder.run("truncate -s 16G dravik.sha && printf '\\n" + record + "\\n' >>dravik.sha");
+    script.wait(START_UP).capture("started");
+    const Outcome run = program.run({"mega.rom"}, script);
+    std::filesystem::remove(program.folder.path("dravik.sha"));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_FALSE(is_red(run["started"].at(5, 240)));
+
+    program.folder.write("dravik.sha", record + "\n");
+    EXPECT_PRED1(is_red, program.run({"mega.rom"}, script)["started"].at(5, 240));
 }
 
 TEST_F(Dravik, TheConfigurationStartsFromItsDefaultsAndSurvives) {
