@@ -183,8 +183,10 @@ TEST_F(Wd1793, SectorCommandsFindTheIdsUnderTheHeadAndReadAddressAnyOfThem) {
     seek(3);
     diskette_send_track(5);
     diskette_send_sector(1);
-    diskette_send_command(READ_SECTOR);
-    EXPECT_EQ(diskette_recv_status(), DISKETTE_NOT_FOUND);
+    for (const u8 command : {READ_SECTOR, WRITE_SECTOR}) {
+        diskette_send_command(command);
+        EXPECT_EQ(diskette_recv_status(), DISKETTE_NOT_FOUND) << int(command);
+    }
     for (const u8 sector : {0, 17, 255}) {
         diskette_send_sector(sector);
         diskette_send_command(READ_ADDRESS);

@@ -40,10 +40,8 @@ turns:  ld a,1
 
         ld a,2
         call seek
-        ld a,0C0h               ; read address
-        out (COMMAND),a
         ld hl,ADDRESS
-        call receive
+        call read_id
 
         ld a,32
         call seek

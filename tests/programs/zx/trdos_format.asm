@@ -36,10 +36,8 @@ WRITTEN_TRACK equ 37
         call format
         ld a,SIDE_1
         out (SYSTEM),a
-        ld a,0C0h               ; read address
-        out (COMMAND),a
         ld hl,ADDRESS
-        call receive
+        call read_id
         ld a,(ADDRESS)
         inc a
         ld (SIDES),a

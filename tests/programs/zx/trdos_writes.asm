@@ -70,10 +70,8 @@ poll:   inc hl                  ; 33 T-states a poll
         ld (FORMAT0),a
         ld a,SIDE_1
         out (SYSTEM),a
-        ld a,0C0h               ; read address
-        out (COMMAND),a
         ld hl,ADDRESS
-        call receive
+        call read_id
 
         jp stop
 
