@@ -54,11 +54,11 @@ apt_get() {
     # In the C locale, whose words about the lock are known here.
     local as_root=(env DEBIAN_FRONTEND=noninteractive LC_ALL=C)
     [ "$(id -u)" = 0 ] || as_root=(sudo "${as_root[@]}")
-    # apt-get waits for the lock itself before installing, but not before updating its lists.
-    until errors=$("${as_root[@]}" apt-get -qq -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) \
-        "$@" 2>&1 >/dev/null); do
+    # apt-get says "Could not get lock" only of a lock that another process holds; a lock file that
+    # cannot be opened at all is another failure. The waiting is done here, where it can be told of.
+    until errors=$("${as_root[@]}" apt-get -qq "$@" 2>&1 >/dev/null); do
         case $errors in
-        *"Could not get lock"* | *"Unable to lock"* | *"Unable to acquire the dpkg frontend lock"*) ;;
+        *"Could not get lock"*) ;;
         *)
             echo "$errors" >&2
             return 1

@@ -141,16 +141,16 @@ private:
 bool gather_folder(const char* patterns, Section& folders, Section& files) {
     std::error_code error;
     for (fs::directory_iterator item(basepath, error), end; item != end; item.increment(error)) {
-        if (folders.size() + files.size() >= FOLDER_LISTING_ROOM) return false;
         const std::string name = item->path().filename().string();
         if (name.starts_with('.')) continue;
         // The folder's own record of an entry's type spares asking for its status, except for a link.
         std::error_code unreadable;
         const bool folder = item->is_directory(unreadable);
-        if (unreadable) continue;
+        if (unreadable || (!folder && !matches(patterns, name))) continue;
+        if (folders.size() + files.size() >= FOLDER_LISTING_ROOM) return false;
         if (folder)
             folders.add(name + '/');
-        else if (matches(patterns, name))
+        else
             files.add(name);
     }
     return true;
@@ -228,10 +228,13 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
         Listing listing;
         const int selection = list_folder(listing, patterns, name, saving);
         const std::string title = std::string(caption) + " -- " + basepath;
-        const int position = session_ui_list(selection, listing.text(), title.c_str(),
-                                             offer_read_only ? session_ui_filedialog_tabkey : nullptr, false);
+        // The entry that says that names were left out leads nowhere: the same list comes back.
+        int position = selection;
+        do
+            position = session_ui_list(position, listing.text(), title.c_str(),
+                                       offer_read_only ? session_ui_filedialog_tabkey : nullptr, false);
+        while (position != UI_CANCELLED && listing.is_more(position));
         if (position == UI_CANCELLED) return false;
-        if (listing.is_more(position)) continue;
 
         std::optional<std::string> entry = listing.entry(position);
         if (entry->ends_with('/')) {

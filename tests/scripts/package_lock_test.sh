@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The set-up while another program holds the package manager's lock. Stand-ins for Debian's tools know of
-# no package, and apt-get answers as it does while the file "held" exists, and as it does for a package
-# that it cannot find while the file "unknown" does.
+# no package, and apt-get answers as it does while the file "held" exists, as it does for a package that
+# it cannot find while the file "unknown" does, and as it does for a lock file that it cannot open while
+# "unopened" does.
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/common.sh"
 folder=$(mktemp -d)
@@ -20,6 +21,11 @@ if [ -e "$folder/held" ]; then
 fi
 if [ -e "$folder/unknown" ]; then
     echo "E: Unable to locate package no-such-package-anywhere" >&2
+    exit 100
+fi
+if [ -e "$folder/unopened" ]; then
+    echo "E: Could not open lock file /var/lib/apt/lists/lock - open (2: No such file or directory)" >&2
+    echo "E: Unable to lock directory /var/lib/apt/lists/" >&2
     exit 100
 fi
 END
@@ -43,8 +49,6 @@ grep -qx "Waiting for another program to let go of the package manager's lock...
     fail "the set-up did not say why it waited"
 grep -q "install -y --no-install-recommends no-such-package-anywhere" "$folder/calls" ||
     fail "the set-up did not install after the wait"
-grep -q "^-qq -o DPkg::Lock::Timeout=[0-9]* install" "$folder/calls" ||
-    fail "apt-get was not asked to wait for the lock itself"
 wait
 
 # A lock held for longer is given up on, with the lock named.
@@ -57,11 +61,14 @@ grep -q "It is held by process 4242 (unattended-upgr)" "$folder/said" || fail "t
 grep -qx "Gave up after waiting 3 s for another program to let go of the package manager's lock." \
     "$folder/said" || fail "the set-up did not say what it waited for"
 
-# Any other failure ends the set-up at once.
+# Any other failure ends the set-up at once, also a lock file that cannot be opened.
 rm "$folder/held"
-touch "$folder/unknown"
-start=$SECONDS
-! install_packages build >/dev/null 2>"$folder/said" || fail "the set-up took a failure for success"
-((SECONDS - start < 2)) || fail "the set-up waited for nothing"
-grep -q "Unable to locate package" "$folder/said" || fail "the failure was not shown"
-! grep -q "Waiting" "$folder/said" || fail "the set-up took the failure for a lock"
+for failure in unknown unopened; do
+    touch "$folder/$failure"
+    start=$SECONDS
+    ! install_packages build >/dev/null 2>"$folder/said" || fail "the set-up took a failure for success"
+    ((SECONDS - start < 2)) || fail "the set-up waited for nothing"
+    grep -q "Unable to locate package\|Could not open lock file" "$folder/said" || fail "the failure was not shown"
+    ! grep -q "Waiting" "$folder/said" || fail "the set-up took the failure for a lock"
+    rm "$folder/$failure"
+done

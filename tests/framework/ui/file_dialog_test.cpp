@@ -117,6 +117,14 @@ TEST_F(Browser, SurvivesHugeFoldersAndMalformedNames) {
     EXPECT_EQ(captured("members").highlighted, "...");
     EXPECT_EQ(captured("again").highlighted, "...");
 
+    // A folder's names are listed up to 16 MB, and the same entry closes what goes past that.
+    std::filesystem::create_directory(path("names"));
+    for (int i = 0; i < 70000; ++i) folder.write("names/" + std::to_string(i) + std::string(250, 'n'), "");
+    user(Script().press(SDL_SCANCODE_END).capture("names").type("\n").capture("names again").type("\x1B"));
+    EXPECT_EQ(session_getfile(path("names/").c_str(), nullptr, "Open"), nullptr);
+    EXPECT_EQ(captured("names").highlighted, "...");
+    EXPECT_EQ(captured("names again").highlighted, "...");
+
     const std::string malformed = "z\xFF\xC3\xE2\x82" + std::string(200, '\x80');
     folder.write(malformed, "");
     user(Script().type("z\n"));
