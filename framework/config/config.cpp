@@ -58,7 +58,7 @@ bool is_blank(char character) {
     return u8(character) <= ' ';
 }
 
-// What would end a line, or be taken off its end, and so not read back as it was written.
+// The controls, some of which would end a line or be taken off its end. None belongs in a setting.
 bool is_control(char character) {
     constexpr u8 DELETE = 0x7F;
     return u8(character) < ' ' || u8(character) == DELETE;
