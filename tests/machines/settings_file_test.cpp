@@ -92,7 +92,8 @@ TEST_P(ProgramFiles, NoPathTooLongForALineIsCutIntoSettings) {
     EXPECT_EQ(program.run({}).exit_code, 0);
     const std::string defaults = read_text(settings_path(program));
 
-    constexpr std::size_t LONGEST_LINE = session_string::CAPACITY - 1, FITS = LONGEST_LINE - 6;
+    // The reader takes 638 characters at a time, and the line holds "file ", the path and a line feed.
+    constexpr std::size_t FITS = session_string::CAPACITY - 1 - std::string_view("file \n").size();
     for (const bool archived : {false, true}) {
         for (const std::size_t length : {FITS, session_string::CAPACITY}) {
             SCOPED_TRACE(testing::Message() << archived << " " << length);
