@@ -24,6 +24,8 @@ namespace {
 constexpr int HEX_DIGIT = 0x0F;
 // A real file has a few dozen short lines. Beyond this many, counting a long line's pieces, none is read.
 constexpr int CONFIG_MOST_LINES = 1024;
+// The reader takes a line in pieces of at most this many characters, its line feed included.
+constexpr std::size_t CONFIG_LINE_LENGTH = session_string::CAPACITY - 1;
 // The debugger's key is a decimal number: the mode in its lowest bit, then the break, then the rest.
 constexpr int DEBUG_BREAK_UNIT = 2, DEBUG_CONFIG_UNIT = 4;
 
@@ -56,10 +58,20 @@ bool is_blank(char character) {
     return u8(character) <= ' ';
 }
 
-// What would end a line, or be taken off its end, and so not read back as it was written.
+// The controls, some of which would end a line or be taken off its end. None belongs in a setting.
 bool is_control(char character) {
     constexpr u8 DELETE = 0x7F;
     return u8(character) < ' ' || u8(character) == DELETE;
+}
+
+// Whether the reader gets the value back as it stands: on a line that it takes in one piece, with nothing
+// in it that would end the line or be taken off its ends. The rest of a longer line would be read as a
+// line of its own.
+bool reads_back(std::string_view key, std::string_view value) {
+    constexpr std::size_t SPACE_AND_LINE_FEED = 2;
+    const bool fits = key.size() + value.size() + SPACE_AND_LINE_FEED <= CONFIG_LINE_LENGTH;
+    const bool trimmed = value.empty() || (value.front() != ' ' && !is_blank(value.back()));
+    return fits && trimmed && std::ranges::none_of(value, is_control);
 }
 
 // Returns whether the table has the key.
@@ -95,7 +107,7 @@ session_string config_file_path() {
 void session_configload() {
     const File file = file_open(config_file_path().c_str(), "r");
     if (!file) return;
-    char line[session_string::CAPACITY];
+    char line[CONFIG_LINE_LENGTH + 1];
     for (int lines = 0; lines < CONFIG_MOST_LINES && std::fgets(line, sizeof line, file.get()); ++lines)
         session_configread(line);
 }
@@ -114,7 +126,7 @@ void config_read(std::span<const ConfigKey> keys, std::string_view key, std::str
 void config_write(std::span<const ConfigKey> keys, FileWriter& file) {
     for (const ConfigKey& key : keys) {
         std::string value = key.write();
-        if (std::ranges::any_of(value, is_control)) value.clear();
+        if (!reads_back(key.name, value)) value.clear();
         file.text(std::string(key.name) + " " + value + "\n");
     }
 }

@@ -24,8 +24,9 @@ struct ConfigKey {
     std::string (*write)();
 };
 
-// Unknown keys and empty values are ignored. A value with a control character in it, such as a path whose
-// names hold a line feed, is written empty: it could not be read back, and must not become a line of its own.
+// Unknown keys and empty values are ignored. A value that could not be read back as it stands is written
+// empty, so that no part of it can become a line of its own: one with a control character in it, such as a
+// path whose names hold a line feed, one with a space at either end, or one too long for a line.
 void config_read(std::span<const ConfigKey> keys, std::string_view key, std::string_view value);
 void config_write(std::span<const ConfigKey> keys, FileWriter& file);
 

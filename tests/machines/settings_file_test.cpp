@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "framework/helpers/session_string.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -15,6 +16,14 @@ const std::string HOSTILE = "zz\ntype 0\nmisc 0\n.csw";
 std::string csw_tape() {
     const std::string header = std::string("Compressed Square Wave\x1A\x01\x01\x44\xAC\x01", 28) + '\0';
     return header + std::string(3, '\0') + std::string(100, '\x10');
+}
+
+// A path of `length` characters that ends in `last`, through folders with names of some 200 characters.
+std::string long_path(std::string start, std::string_view last, std::size_t length) {
+    constexpr std::size_t LONG_NAME = 200;
+    std::size_t room = length - start.size() - last.size();
+    for (; room > LONG_NAME + 2; room -= LONG_NAME + 1) start.append(LONG_NAME, 'd').append("/");
+    return start.append(room - 1, 'd').append("/").append(last);
 }
 
 bool is_pipe(const std::string& path) {
@@ -66,11 +75,47 @@ TEST_P(ProgramFiles, NoNameThatItOpensBecomesASetting) {
 
             const Outcome run = chosen ? program.run({}, dialog) : program.run({opened});
             EXPECT_EQ(run.exit_code, 0) << run.output;
-            if (name == HOSTILE)
-                EXPECT_EQ(read_text(settings_path(program)), defaults);
-            else
+            if (name == "zz.csw")
                 EXPECT_THAT(program.setting("file"),
                             testing::EndsWith(archived ? "/zz.zip///zz.csw" : "/zz.csw"));
+            else
+                EXPECT_EQ(read_text(settings_path(program)), defaults);
+        }
+    }
+}
+
+// A path as long as a path may be makes a line longer than the reader takes in one piece, and the end of
+// it, were it written, would be read as a line of its own. One a little shorter is remembered whole.
+TEST_P(ProgramFiles, NoPathTooLongForALineIsCutIntoSettings) {
+    const Program program(GetParam());
+    install(program);
+    EXPECT_EQ(program.run({}).exit_code, 0);
+    const std::string defaults = read_text(settings_path(program));
+
+    // The reader takes 638 characters at a time, and the line holds "file ", the path and a line feed.
+    constexpr std::size_t FITS = session_string::CAPACITY - 1 - std::string_view("file \n").size();
+    for (const bool archived : {false, true}) {
+        for (const std::size_t length : {FITS, session_string::CAPACITY}) {
+            SCOPED_TRACE(testing::Message() << archived << " " << length);
+            const std::string member = "type 0";
+            const std::string path =
+                long_path(program.folder.path("deep/"), archived ? "zz.zip///" + member : member, length);
+            const std::string file = path.substr(0, path.find("///"));
+            program.folder.run("rm -rf deep");
+            if (archived) {
+                program.folder.write("packed/" + member, csw_tape());
+                program.folder.run("mkdir -p " + file.substr(0, file.rfind('/')) +
+                                   " && cd packed && zip -q '" + file + "' * && cd .. && rm -r packed");
+            } else {
+                program.folder.write(file.substr(program.folder.path().size()), csw_tape());
+            }
+
+            program.configure(defaults);
+            EXPECT_EQ(program.run({path}).exit_code, 0);
+            if (length == FITS)
+                EXPECT_EQ(program.setting("file"), path);
+            else
+                EXPECT_EQ(read_text(settings_path(program)), defaults);
         }
     }
 }

@@ -64,6 +64,30 @@ TEST(Configuration, ReadsLinesLeniently) {
     }
 }
 
+// The reader would take a line feed or a carriage return for the end of the line, and spaces and
+// controls off its ends: a name with such a character is written empty, and the other lines stay.
+TEST(Configuration, WritesAValueEmptyThatWouldNotReadBack) {
+    const struct {
+        std::string name;
+        bool kept;
+    } cases[] = {
+        {"my game.bin", true},
+        {"caf\xC3\xA9 \xC2\x85.bin", true},
+        {"a\nsoftvideo 3\n.bin", false},
+        {"a\r.bin", false},
+        {"a.bin ", false},
+        {"a\x7F.bin", false},
+    };
+    for (const auto& [name, kept] : cases) {
+        const Program program("testbed");
+        const std::string path = program.folder.write(name, "x");
+        EXPECT_EQ(program.run({path}).exit_code, 0);
+        EXPECT_EQ(program.setting("file"), kept ? path : "") << testing::PrintToString(name);
+        EXPECT_EQ(program.setting("softvideo"), "0");
+        EXPECT_EQ(std::ranges::count(saved_file(program), '\n'), 15);
+    }
+}
+
 TEST(Configuration, MayBeRubbishOrUnwritable) {
     const Program program("testbed");
     program.folder.write(".testbedrc", random_bytes(100 * KB));
