@@ -79,13 +79,14 @@ public:
     // Counting their NULs.
     std::size_t size() const { return names.size(); }
 
-    // In ascending order without regard to case; equal names keep the order in which they came.
+    // In ascending order without regard to case; names that differ only in case go by their bytes.
     std::vector<std::string_view> sorted() const {
         std::vector<std::string_view> order;
         order.reserve(starts.size());
         for (const std::size_t start : starts) order.emplace_back(&names[start]);
-        std::ranges::stable_sort(order, [](std::string_view left, std::string_view right) {
-            return compare_ignoring_case(left, right) < 0;
+        std::ranges::sort(order, [](std::string_view left, std::string_view right) {
+            const int folded = compare_ignoring_case(left, right);
+            return folded != 0 ? folded < 0 : left < right;
         });
         return order;
     }
