@@ -79,14 +79,15 @@ public:
     // Counting their NULs.
     std::size_t size() const { return names.size(); }
 
-    // In ascending order without regard to case; names that differ only in case go by their bytes.
+    // In ascending order without regard to case; equal names keep the order in which they came, which is
+    // that of their places in the buffer.
     std::vector<std::string_view> sorted() const {
         std::vector<std::string_view> order;
         order.reserve(starts.size());
         for (const std::size_t start : starts) order.emplace_back(&names[start]);
         std::ranges::sort(order, [](std::string_view left, std::string_view right) {
             const int folded = compare_ignoring_case(left, right);
-            return folded != 0 ? folded < 0 : left < right;
+            return folded != 0 ? folded < 0 : left.data() < right.data();
         });
         return order;
     }

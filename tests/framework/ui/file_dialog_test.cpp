@@ -99,6 +99,11 @@ TEST_F(Browser, EntersArchives) {
     // A lone member is taken when its archive is chosen, but not when the dialog merely starts on it.
     EXPECT_EQ(open("game.dsk.gz///game.dsk", Script().type("\n")), "game.dsk.gz///game.dsk");
 
+    // Names that are equal apart from case keep the archive's order.
+    folder.run("touch b.dsk B.DSK && zip -qm y.zip b.dsk B.DSK");
+    open("", Script().type("y\n").capture("cases").type("\x1B\x1B"));
+    expect_listing("cases", {"b.dsk", "B.DSK"});
+
     std::filesystem::current_path(path());
     EXPECT_STREQ(puff_makebasepath("./x.zip///d/f.dsk"), path("x.zip///d/f.dsk").c_str());
     EXPECT_EQ(puff_makebasepath("missing.dsk"), nullptr);
