@@ -48,6 +48,18 @@ protected:
         return read_file(folder.path("disc.d64"));
     }
 
+    // Starts the bus VIA's first timer from its top, and gives how far it has counted down since.
+    static void start_timer() {
+        m6502_send(BUS + TIMER, 0xFF);
+        m6502_send(BUS + TIMER + 1, 0xFF);
+    }
+    static int timer_counted() {
+        return 0xFFFF - (m6502_recv(BUS + TIMER) | m6502_recv(BUS + TIMER + 1) << 8);
+    }
+
+    // What a frame of the C64's is in the drive's cycles: a million a second to the C64's 985,248.
+    static constexpr double FRAME_IN_DRIVE_CYCLES = VICII_LINES * VICII_LINE_CYCLES * 1'000'000.0 / 985'248;
+
     Bytes image = random_bytes(IMAGE_SIZE);
 };
 
@@ -147,18 +159,15 @@ TEST_F(Drive, RunsAtItsOwnClock) {
         multi_set(shift);
         vicii_settiming();
         run_frames(1);
-        m6502_send(BUS + TIMER, 0xFF);
-        m6502_send(BUS + TIMER + 1, 0xFF);
+        start_timer();
         run_frames(3);
-        const int left = m6502_recv(BUS + TIMER) | m6502_recv(BUS + TIMER + 1) << 8;
-        EXPECT_NEAR(0xFFFF - left, 3 * 312 * 63 * 1'000'000.0 / 985'248, 7);
+        EXPECT_NEAR(timer_counted(), 3 * FRAME_IN_DRIVE_CYCLES, 7);
     }
 }
 
 // While the tape has the slots, or while the drive is off, the drive's time stands still, and afterwards it
 // goes on from there.
 TEST_F(Drive, StandsStillWhileTheTapeRunsOrItIsOff) {
-    const auto counted = [] { return 0xFFFF - (m6502_recv(BUS + TIMER) | m6502_recv(BUS + TIMER + 1) << 8); };
     using Switch = void (*)(bool still);
     const Switch ways[]{
         [](bool still) {
@@ -169,14 +178,13 @@ TEST_F(Drive, StandsStillWhileTheTapeRunsOrItIsOff) {
     };
     for (const auto& stand_still : ways) {
         run_frames(1);
-        m6502_send(BUS + TIMER, 0xFF);
-        m6502_send(BUS + TIMER + 1, 0xFF);
+        start_timer();
         stand_still(true);
         run_frames(2);
-        EXPECT_LT(counted(), 8);
+        EXPECT_LT(timer_counted(), 8);
         stand_still(false);
         run_frames(1);
-        EXPECT_NEAR(counted(), 312 * 63 * 1'000'000.0 / 985'248, 8);
+        EXPECT_NEAR(timer_counted(), FRAME_IN_DRIVE_CYCLES, 8);
     }
 }
 
