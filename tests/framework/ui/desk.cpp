@@ -6,10 +6,12 @@
 #include <deque>
 #include <map>
 
+#include "framework/config/config.h"
 #include "framework/debugger/debugger.h"
 #include "framework/helpers/scratch.h"
 #include "framework/session/session.h"
 #include "framework/session/window.h"
+#include "framework/video/colour.h"
 #include "framework/video/font.h"
 
 namespace {
@@ -107,10 +109,12 @@ void Desk::SetUp() {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", true);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", true);
     SDL_setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", true);
-    session_prae(nullptr);
-    // The program that the desk stands for keeps its files in the test's folder.
+    // The program that the desk stands for keeps its files, its settings among them, in the test's folder,
+    // and starts from there as a program starts from its own.
     session_path.assign(folder.path());
     debug_binary = debug_source = session_path;
+    session_configload();
+    video_praecalc();
     session_audio = 0;
     session_stick = false;
     desk_setup();
