@@ -10,8 +10,10 @@
 u32 session_savenext(const char* format, u32 first) {
     for (u32 number = first; number != 0; ++number) {
         if (!session_parmtr.format(format, session_path.c_str(), number)) return 0;
+        // The status of the name itself: that of what a link leads to would make one that leads nowhere
+        // look free, and the file would then be created wherever it points, or not at all.
         struct stat status {};
-        if (stat(session_parmtr.c_str(), &status) != 0) return number;
+        if (lstat(session_parmtr.c_str(), &status) != 0) return number;
     }
     return 0;
 }

@@ -12,8 +12,9 @@ inline bool session_filmscale = false; // films and screenshots at half size
 inline bool session_filmtimer = true;  // films at half the frame rate
 inline bool session_scrn_flag = false; // screenshots as PNG rather than BMP
 
-// The first number from `first` on whose file, named by a format such as "%s%08u.wav" with session_path,
-// does not exist. Leaves that name in session_parmtr. Returns 0 if there is none, or no room for it.
+// The first number from `first` on whose name, made by a format such as "%s%08u.wav" with session_path,
+// nothing lies, not even a link. Leaves that name in session_parmtr. Returns 0 if there is none, or no room
+// for it.
 u32 session_savenext(const char* format, u32 first);
 
 // Each is null unless that recording is running.

@@ -77,22 +77,25 @@ void wait_while_stopped() {
 
 // The folder of the running program, which the system knows whether the program was started through PATH,
 // through a link or from anywhere else; the folder in the path that started it where the system does not.
-void find_program_folder(const char* program_path) {
+// Returns false if the folder's path does not fit: no other folder may stand in for it.
+bool find_program_folder(const char* program_path) {
     char* const found = SDL_GetBasePath();
     const bool fits = found ? session_path.assign(found) : session_path.assign(path_folder(program_path));
     SDL_free(found);
-    if (!fits) session_path.clear();
+    return fits;
 }
 
 } // namespace
 
 const char* const session_caption = CAPTION.data();
 
-void session_prae(const char* program_path) {
-    find_program_folder(program_path ? program_path : "");
+int session_prae(const char* program_path) {
+    if (!find_program_folder(program_path ? program_path : ""))
+        return printferror("Cannot find the program's folder!");
     debug_binary = debug_source = session_path;
     session_configload();
     video_praecalc();
+    return 0;
 }
 
 const char* session_create(std::string_view menu_text) {

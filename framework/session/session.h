@@ -18,8 +18,9 @@ inline session_string session_info;
 // ---- Start-up
 
 // Finds the program's folder and reads the configuration file. The path is argv[0], which is the last
-// resort for the folder.
-void session_prae(const char* program_path);
+// resort for the folder. Returns 0, or 1 after printing that the folder cannot be found, as when its path
+// is too long to keep: then no other folder stands in for it, and the program ends having written nothing.
+int session_prae(const char* program_path);
 
 // Opens the window, the menu, the joystick and the sound device. Returns null, or what went wrong.
 const char* session_create(std::string_view menu_text);

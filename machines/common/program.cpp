@@ -71,7 +71,7 @@ int program_run() {
 } // namespace
 
 int program_main(int argc, char* argv[], void (*complete_machine)()) {
-    session_prae(argv[0]);
+    if (session_prae(argv[0])) return 1;
     all_setup();
     all_reset();
     if (program_arguments(argc, argv)) return 1;

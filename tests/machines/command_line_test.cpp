@@ -66,6 +66,25 @@ TEST_P(EveryProgram, FindsItsOwnFolderHoweverItIsStarted) {
     }
 }
 
+// A folder whose path does not fit is not taken for the current one, even where that holds firmware.
+TEST_P(EveryProgram, RefusesAFolderTooLongToName) {
+    const std::string name = GetParam();
+    Program program(name);
+    program.install_free_firmware();
+    program.install(program_path("cpc/test_card.rom"), "cpc6128.rom");
+    std::string deep = program.folder.path();
+    for (int level = 0; level < 4; ++level) deep.append(200, 'd').append("/");
+    std::filesystem::create_directories(deep);
+    place_program(program.invoked_as, deep + name);
+    program.invoked_as = deep + name;
+    const std::string files = program.folder.run("find . | sort");
+
+    const Outcome run = program.run({"-S"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "error: Cannot find the program's folder!\n");
+    EXPECT_EQ(program.folder.run("find . | sort"), files);
+}
+
 // Unless the user asks for one by name, a driver that shows nothing is no display.
 TEST_P(EveryProgram, SaysThatThereIsNoDisplay) {
     const std::string name = GetParam();

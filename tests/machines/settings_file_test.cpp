@@ -1,5 +1,5 @@
 // What all four programs keep in their settings file, and what they do when it is huge, or no plain file,
-// or cannot be written.
+// or cannot be written; and where a file that they write finds something else on its name.
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
@@ -167,6 +167,24 @@ TEST_P(ProgramFiles, ASnapshotIsNotSavedIntoAPipe) {
     EXPECT_GT(run["after"].frames, run["later"].frames);
     EXPECT_TRUE(is_pipe(pipe));
     EXPECT_EQ(program.setting("snap"), "");
+}
+
+// A link on a screenshot's name takes the number as a file would, even one that leads nowhere: neither
+// where it could be created nor where it could not is written.
+TEST_P(ProgramFiles, AScreenshotPassesOverADanglingLink) {
+    for (const std::string target : {"missing", "missing/shot"}) {
+        for (const std::string format : {"bmp", "png"}) {
+            SCOPED_TRACE(target + " " + format);
+            const Program program(GetParam());
+            install(program);
+            program.configure(format == "png" ? "info 3\n" : "info 1\n");
+            program.folder.run("ln -s " + target + " 00000001.bmp && ln -s " + target + " 00000001.png");
+            const Outcome run = program.run({}, Script().wait(2).press(SDL_SCANCODE_F12).wait(2));
+            EXPECT_EQ(run.exit_code, 0);
+            EXPECT_FALSE(read_file(program.folder.path("00000002." + format)).empty());
+            EXPECT_FALSE(std::filesystem::exists(program.folder.path("missing")));
+        }
+    }
 }
 
 } // namespace

@@ -39,7 +39,7 @@ void finish_frame() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    session_prae(argv[0]);
+    if (session_prae(argv[0])) return 1;
     testbed_reset();
     if (session_arguments(argc, argv, {OPTIONS}, testbed_open)) return 1;
     if (session_start(testbed_menu(), kbd_map_xlt)) return 1;

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "framework/helpers/session_string.h"
 #include "tests/support/program.h"
 
 using testing::EndsWith;
@@ -62,17 +63,22 @@ TEST(Start, FailsWithoutADisplay) {
     EXPECT_THAT(run.output, MatchesRegex("error: Cannot create session: .+!\n"));
 }
 
-TEST(Start, AnOverlongProgramFolderCountsAsEmpty) {
+// The first length that does not fit: the folder with its closing "/" takes 640 bytes.
+TEST(Start, RefusesAProgramFolderTooLongToKeep) {
     Program program("testbed");
     std::string deep = program.folder.path();
-    while (deep.size() < 640) deep += std::string(100, 'd') + "/";
+    while (deep.size() < 530) deep.append(99, 'd').append("/");
+    deep.append(session_string::CAPACITY - deep.size(), 'e').append("/");
     std::filesystem::create_directories(deep);
     place_program(program.invoked_as, deep + "testbed");
     program.invoked_as = deep + "testbed";
     program.configure("palette 1\n");
-    program.run({"-T"});
-    EXPECT_EQ(program.setting("palette"), "1");
-    EXPECT_EQ(program.setting("hardaudio"), "0");
+
+    const Outcome run = program.run({"-T"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output, "error: Cannot find the program's folder!\n");
+    EXPECT_EQ(read_text(program.folder.path(".testbedrc")), "palette 1\n");
+    EXPECT_FALSE(std::filesystem::exists(deep + ".testbedrc"));
 }
 
 } // namespace
