@@ -76,6 +76,7 @@ i64 archive_size;
 Format format;
 i64 puff_next; // where the next directory entry lies in the file
 i64 puff_diff; // the bytes before a ZIP archive, as in a self-extractor, which its offsets leave out
+bool left_out; // whether an entry of the directory read so far was passed over
 
 // The current member.
 u8 puff_type;
@@ -163,25 +164,34 @@ bool open_zip() {
     return false;
 }
 
-// The directory ends at the first record that is no entry.
+// The directory ends at the first record that is no entry. An entry whose name is too long to keep is
+// passed over; each one takes up more than the longest name, so that the entries to pass over run out
+// with the file.
 bool read_zip_entry() {
-    const auto entry = read_record(puff_next, ENTRY_SIZE, ENTRY_SIGNATURE);
-    if (!entry) return false;
-    const u16 method = mgetii(*entry, ENTRY_METHOD);
-    const u16 name_length = mgetii(*entry, ENTRY_NAME_LENGTH);
-    if (method > LAST_METHOD || name_length == 0 || name_length > LONGEST_NAME) return false;
-    const auto name = read_at(puff_next + ENTRY_SIZE, name_length);
-    if (!name) return false;
+    for (;;) {
+        const auto entry = read_record(puff_next, ENTRY_SIZE, ENTRY_SIGNATURE);
+        if (!entry) return false;
+        const i64 entry_start = puff_next;
+        const u16 method = mgetii(*entry, ENTRY_METHOD);
+        const u16 name_length = mgetii(*entry, ENTRY_NAME_LENGTH);
+        if (method > LAST_METHOD || name_length == 0) return false;
+        puff_next += ENTRY_SIZE + name_length + mgetii(*entry, ENTRY_EXTRA_LENGTH) +
+                     mgetii(*entry, ENTRY_COMMENT_LENGTH);
+        if (name_length > LONGEST_NAME) {
+            left_out = true;
+            continue;
+        }
+        const auto name = read_at(entry_start + ENTRY_SIZE, name_length);
+        if (!name) return false;
 
-    puff_name.assign(name->begin(), std::ranges::find(*name, 0));
-    puff_type = u8(method);
-    puff_hash = mgetiiii(*entry, ENTRY_CRC);
-    puff_srcl = mgetiiii(*entry, ENTRY_PACKED_SIZE);
-    puff_tgtl = mgetiiii(*entry, ENTRY_PLAIN_SIZE);
-    puff_skip = mgetiiii(*entry, ENTRY_LOCAL_OFFSET) + puff_diff;
-    puff_next +=
-        ENTRY_SIZE + name_length + mgetii(*entry, ENTRY_EXTRA_LENGTH) + mgetii(*entry, ENTRY_COMMENT_LENGTH);
-    return true;
+        puff_name.assign(name->begin(), std::ranges::find(*name, 0));
+        puff_type = u8(method);
+        puff_hash = mgetiiii(*entry, ENTRY_CRC);
+        puff_srcl = mgetiiii(*entry, ENTRY_PACKED_SIZE);
+        puff_tgtl = mgetiiii(*entry, ENTRY_PLAIN_SIZE);
+        puff_skip = mgetiiii(*entry, ENTRY_LOCAL_OFFSET) + puff_diff;
+        return true;
+    }
 }
 
 // Where the member's data begins, or -1.
@@ -241,6 +251,7 @@ bool extract(std::FILE* target) {
 } // namespace
 
 int puff_open(const char* path) {
+    left_out = false;
     puff_file = file_open(path, "rb");
     if (!puff_file) return -1;
     archive_size = file_size(puff_file.get());
@@ -271,4 +282,8 @@ bool puff_body(std::FILE* target) {
 
 void puff_close() {
     puff_file.reset();
+}
+
+bool puff_left_out() {
+    return left_out;
 }

@@ -26,3 +26,7 @@ int puff_head();
 bool puff_body(std::FILE* target);
 
 void puff_close();
+
+// Whether the archive opened last has, among the members read so far, any that were passed over because
+// their names are too long to keep.
+bool puff_left_out();

@@ -102,6 +102,7 @@ class Listing {
 public:
     const char* text() const { return list.c_str(); } // the string's own NUL closes the list
     int count() const { return entries; }
+    int named() const { return entries - (more_position != UI_NO_SELECTION); } // leaving out "..."
 
     void add(const Section& section) {
         section_start = list.size();
@@ -139,40 +140,60 @@ private:
     int entries = 0, section_position = 0, more_position = UI_NO_SELECTION;
 };
 
-// Gathers the sub-folders of basepath and its matching files. Returns false if it had to leave some out.
-bool gather_folder(const char* patterns, Section& folders, Section& files) {
+// How much of a folder was listed.
+enum class Reading { WHOLE, PART, NONE };
+
+// Gathers the sub-folders of `folder` and its matching files: all of them, unless the folder cannot be read
+// to its end or they fill the room.
+Reading gather_folder(const std::string& folder, const char* patterns, Section& folders, Section& files) {
     std::error_code error;
-    for (fs::directory_iterator item(basepath, error), end; item != end; item.increment(error)) {
+    fs::directory_iterator item(folder, error);
+    if (error) return Reading::NONE;
+    for (const fs::directory_iterator end; item != end; item.increment(error)) {
         const std::string name = item->path().filename().string();
         if (name.starts_with('.')) continue;
         // The folder's own record of an entry's type spares asking for its status, except for a link.
         std::error_code unreadable;
-        const bool folder = item->is_directory(unreadable);
-        if (unreadable || (!folder && !matches(patterns, name))) continue;
-        if (folders.size() + files.size() >= FOLDER_LISTING_ROOM) return false;
-        if (folder)
+        const bool sub_folder = item->is_directory(unreadable);
+        if (unreadable || (!sub_folder && !matches(patterns, name))) continue;
+        if (folders.size() + files.size() >= FOLDER_LISTING_ROOM) return Reading::PART;
+        if (sub_folder)
             folders.add(name + '/');
         else
             files.add(name);
     }
-    return true;
+    return error ? Reading::PART : Reading::WHOLE;
 }
 
-// Lists basepath and returns the position of `name`.
-int list_folder(Listing& listing, const char* patterns, std::string_view name, bool saving) {
-    if (basepath.size() > 1) listing.append(PARENT_ENTRY);
+struct FolderListing {
+    Listing listing;
+    int selection;
+    bool readable;
+};
+
+// Lists `folder` with `name` selected. Of one that cannot be read at all it says so, and its listing offers
+// just the way out of it.
+FolderListing list_folder(const std::string& folder, const char* patterns, std::string_view name,
+                          bool saving) {
+    FolderListing shown{{}, UI_NO_SELECTION, true};
+    Listing& listing = shown.listing;
+    if (folder.size() > 1) listing.append(PARENT_ENTRY);
     Section folders, files;
-    const bool complete = gather_folder(patterns, folders, files);
+    const Reading reading = gather_folder(folder, patterns, folders, files);
     listing.add(folders);
-    int selection = name == PARENT_ENTRY ? 0 : listing.find(name);
+    shown.selection = name == PARENT_ENTRY ? 0 : listing.find(name);
     listing.add(files);
-    if (selection == UI_NO_SELECTION) selection = listing.find(name);
-    if (!complete) listing.append_more();
+    if (shown.selection == UI_NO_SELECTION) shown.selection = listing.find(name);
+    if (reading == Reading::PART) listing.append_more();
     if (saving) listing.append(NEW_ENTRY);
-    return saving && name.empty() ? listing.count() - 1 : selection;
+    if (saving && name.empty()) shown.selection = listing.count() - 1;
+    shown.readable = reading != Reading::NONE;
+    if (!shown.readable) session_error("Cannot read folder!");
+    return shown;
 }
 
-// Lists the members of the open archive and returns the position of `name`.
+// Lists the members of the open archive and returns the position of `name`. Those whose names are too long
+// to keep are left out, as are those past the room.
 int list_members(Listing& listing, const char* patterns, std::string_view name) {
     Section members;
     while (members.size() < MEMBER_LISTING_ROOM && puff_head() == 0) {
@@ -182,7 +203,7 @@ int list_members(Listing& listing, const char* patterns, std::string_view name) 
     }
     listing.add(members);
     const int selection = listing.find(name);
-    if (members.size() >= MEMBER_LISTING_ROOM) listing.append_more();
+    if (members.size() >= MEMBER_LISTING_ROOM || puff_left_out()) listing.append_more();
     return selection;
 }
 
@@ -223,15 +244,14 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
     const std::string start = path ? path : session_path.c_str();
     const std::string previous_name(path_name(start));
     std::string name = previous_name;
-    basepath = path_folder(start);
+    basepath = listed_folder(std::string(path_folder(start)));
+    FolderListing shown = list_folder(basepath, patterns, name, saving);
 
     for (;;) {
-        basepath = listed_folder(basepath);
-        Listing listing;
-        const int selection = list_folder(listing, patterns, name, saving);
+        const Listing& listing = shown.listing;
         const std::string title = std::string(caption) + " -- " + basepath;
         // The entry that says that names were left out leads nowhere: the same list comes back.
-        int position = selection;
+        int position = shown.selection;
         do
             position = session_ui_list(position, listing.text(), title.c_str(),
                                        offer_read_only ? session_ui_filedialog_tabkey : nullptr, false);
@@ -240,11 +260,19 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
 
         std::optional<std::string> entry = listing.entry(position);
         if (entry->ends_with('/')) {
-            // Going up selects the folder just left.
-            if (entry == PARENT_ENTRY)
-                name = basepath.substr(path_folder({basepath.data(), basepath.size() - 1}).size());
-            if (const std::string folder = resolve(basepath + *entry); !folder.empty())
-                basepath = session_ui_filedialog_sanitize(folder);
+            // Going up selects the folder just left. A folder that cannot be read is not entered.
+            const std::string entered =
+                entry == PARENT_ENTRY
+                    ? basepath.substr(path_folder({basepath.data(), basepath.size() - 1}).size())
+                    : name;
+            const std::string folder = session_ui_filedialog_sanitize(resolve(basepath + *entry));
+            if (FolderListing next = list_folder(folder, patterns, entered, saving); next.readable) {
+                basepath = folder;
+                name = entered;
+                shown = std::move(next);
+            } else {
+                shown.selection = position;
+            }
             continue;
         }
         if (saving && position == listing.count() - 1) entry = ask_new_name(previous_name, patterns, caption);
@@ -253,9 +281,11 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
         // Should the file not be taken after all, the listing comes back with it highlighted.
         name = *entry;
         const std::string result = basepath + name;
-        if (result.size() > session_string::CAPACITY) continue;
-        if (!saving || getftype(result) == FileType::NONE || may_overwrite())
+        if (result.size() <= session_string::CAPACITY &&
+            (!saving || getftype(result) == FileType::NONE || may_overwrite()))
             return session_parmtr.assign(result);
+        basepath = listed_folder(basepath);
+        shown = list_folder(basepath, patterns, name, saving);
     }
 }
 
@@ -281,7 +311,7 @@ const char* puff_session_subdialog(const char* archive, const char* patterns, co
     Listing listing;
     int position = list_members(listing, patterns, member ? member : "");
     puff_close();
-    if (listing.count() == 0) return nullptr;
+    if (listing.named() == 0) return nullptr;
 
     session_ui_fileflags |= SESSION_FILE_READ_ONLY;
     const auto accept = [&](int chosen) {
@@ -299,7 +329,8 @@ const char* puff_lone_member(const char* archive, const char* patterns) {
     Listing listing;
     list_members(listing, patterns, "");
     puff_close();
-    const bool lone = listing.count() == 1 &&
+    // A member whose name is too long to keep cannot be opened, and so is no second choice.
+    const bool lone = listing.named() == 1 &&
                       session_parmtr.assign(archive_path + std::string(PUFF_SEPARATOR) + listing.entry(0));
     return chosen_path(lone);
 }

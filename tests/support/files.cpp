@@ -1,5 +1,6 @@
 #include "tests/support/files.h"
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +10,10 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "framework/helpers/byte_reader.h"
 #include "framework/helpers/file.h"
@@ -22,6 +26,21 @@ u64 limit_file_size(u64 size) {
     getrlimit(RLIMIT_FSIZE, &limit);
     const u64 previous = std::exchange(limit.rlim_cur, size);
     setrlimit(RLIMIT_FSIZE, &limit);
+    return previous;
+}
+
+// Root reads and searches every folder through these two capabilities, which an ordinary user lacks.
+constexpr u32 FILE_RIGHTS_OF_ROOT = 1U << CAP_DAC_OVERRIDE | 1U << CAP_DAC_READ_SEARCH;
+
+// The first 32 capabilities: `change` makes those to be in effect of those that are, which are returned.
+template <class Change>
+u32 change_capabilities(Change change) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> data{};
+    EXPECT_EQ(syscall(SYS_capget, &header, data.data()), 0);
+    const u32 previous = data[0].effective;
+    data[0].effective = change(previous);
+    EXPECT_EQ(syscall(SYS_capset, &header, data.data()), 0);
     return previous;
 }
 
@@ -115,4 +134,11 @@ FullDisc::FullDisc(std::size_t size) : previous_limit(limit_file_size(size)) {
 
 FullDisc::~FullDisc() {
     limit_file_size(previous_limit);
+}
+
+OrdinaryRights::OrdinaryRights()
+    : previous_rights(change_capabilities([](u32 rights) { return rights & ~FILE_RIGHTS_OF_ROOT; })) {}
+
+OrdinaryRights::~OrdinaryRights() {
+    change_capabilities([this](u32) { return previous_rights; });
 }

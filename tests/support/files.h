@@ -52,3 +52,16 @@ public:
 private:
     u64 previous_limit;
 };
+
+// While it lives, the test's process has an ordinary user's rights to files, even when it runs as root:
+// a folder that it may not read stays closed to it.
+class OrdinaryRights {
+public:
+    OrdinaryRights();
+    ~OrdinaryRights();
+    OrdinaryRights(const OrdinaryRights&) = delete;
+    OrdinaryRights& operator=(const OrdinaryRights&) = delete;
+
+private:
+    u32 previous_rights;
+};

@@ -82,6 +82,24 @@ TEST_F(Members, MoreThan65535AreRead) {
     EXPECT_EQ(load("many.zip///many/70000"), Bytes());
 }
 
+// A name with folders in it can be longer than a name that is kept. Such a member hides none after it.
+TEST_F(Members, OnesWithOverlongNamesArePassedOver) {
+    const std::string folders = "long/" + std::string(200, 'n') + "/";
+    const std::string kept = folders + std::string(49, 'k'), passed = folders + std::string(50, 'p');
+    ASSERT_EQ(kept.size(), 255U);
+    folder.write(kept, content);
+    folder.write(passed, content);
+    folder.run("zip -q long.zip jet/jet.dsk " + passed + " " + kept + " empty");
+    EXPECT_THAT(list("long.zip"), testing::ElementsAre("jet/jet.dsk", kept, "empty"));
+    EXPECT_TRUE(puff_left_out());
+    EXPECT_EQ(load("long.zip///" + kept), content);
+    EXPECT_EQ(load("long.zip///empty"), Bytes());
+    EXPECT_FALSE(load("long.zip///" + passed));
+
+    list("all.zip");
+    EXPECT_FALSE(puff_left_out());
+}
+
 TEST_F(Members, OpenLikePlainFiles) {
     folder.run("head -c 4096 /dev/zero | cat - all.zip > stub.zip && echo remark | zip -qz all.zip");
     // Every optional header field: extra data, a name, a comment and a header checksum.

@@ -9,23 +9,10 @@
 
 #include "framework/ui/draw.h"
 #include "tests/framework/ui/desk_machine.h"
+#include "tests/framework/ui/screen.h"
 #include "tests/support/files.h"
 #include "tests/support/recordings.h"
 #include "tests/support/script.h"
-
-struct Cell {
-    int x, y;
-    bool operator==(const Cell&) const = default;
-};
-
-struct Screen {
-    Picture picture;
-    std::vector<std::string> rows; // in Latin-1, with '\0' where there is no glyph
-    std::string highlighted;       // without the padding, and not counting titles and captions
-
-    Cell find(std::string_view text) const; // {-1, -1} if it is not shown
-    bool shows(std::string_view text) const { return find(text).x >= 0; }
-};
 
 class Desk : public testing::Test {
 protected:

@@ -1,7 +1,29 @@
+#include <cerrno>
 #include <filesystem>
+
+#include <dirent.h>
+#include <dlfcn.h>
 
 #include "framework/ui/file_dialog.h"
 #include "tests/framework/ui/desk.h"
+
+namespace {
+
+// When it is not negative, reading a folder fails after this many more entries, as on a disc that goes away.
+int entries_until_failure = -1;
+
+} // namespace
+
+// The system's own, unless a failure is due.
+extern "C" dirent* readdir(DIR* folder) {
+    static const auto system_readdir = reinterpret_cast<dirent* (*)(DIR*)>(dlsym(RTLD_NEXT, "readdir"));
+    if (entries_until_failure == 0) {
+        errno = EIO;
+        return nullptr;
+    }
+    if (entries_until_failure > 0) --entries_until_failure;
+    return system_readdir(folder);
+}
 
 namespace {
 
@@ -136,6 +158,41 @@ TEST_F(Browser, SurvivesHugeFoldersAndMalformedNames) {
     EXPECT_STREQ(session_getfile(path().c_str(), "z*", "Open"), path(malformed).c_str());
     user(Script().type("*\n").press(SDL_SCANCODE_END).type("\b\b\b\n"));
     EXPECT_STREQ(session_newfile(path(malformed).c_str(), "z*", "Save"), path("z").c_str());
+}
+
+TEST_F(Browser, SaysWhatItCannotRead) {
+    folder.run("mkdir locked && touch a.dsk locked/b.dsk && chmod 000 locked");
+    {
+        const OrdinaryRights rights;
+        // A folder that cannot be read is not entered.
+        user(Script().type("l\n").capture("refused").type("\n").capture("stayed").type("a\n"));
+        EXPECT_STREQ(session_getfile(path("a.dsk").c_str(), "*.dsk", "Open"), path("a.dsk").c_str());
+        EXPECT_TRUE(captured("refused").shows("Cannot read folder!"));
+        EXPECT_TRUE(captured("stayed").shows("Open -- " + path().substr(0, 20)));
+        EXPECT_EQ(captured("stayed").highlighted, "locked/");
+
+        // Started in one, the dialog says so and offers the way out.
+        user(Script()
+                 .capture("inside")
+                 .type("\n")
+                 .capture("way out")
+                 .press(SDL_SCANCODE_HOME)
+                 .type("\n")
+                 .capture("parent")
+                 .type("\x1B"));
+        EXPECT_EQ(session_getfile(path("locked/b.dsk").c_str(), "*.dsk", "Open"), nullptr);
+        EXPECT_TRUE(captured("inside").shows("Cannot read folder!"));
+        expect_listing("way out", {"../"});
+        EXPECT_EQ(captured("parent").highlighted, "locked/");
+    }
+
+    // A folder that fails to be read to its end is listed as far as it could be read.
+    folder.run("chmod 700 locked");
+    entries_until_failure = 3; // ".", ".." and b.dsk
+    user(Script().capture("cut").type("\x1B"));
+    EXPECT_EQ(session_getfile(path("locked/").c_str(), "*.dsk", "Open"), nullptr);
+    entries_until_failure = -1;
+    expect_listing("cut", {"../", "b.dsk", "..."});
 }
 
 TEST_F(Browser, RefusesPathsThatDoNotFit) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "machines/zx/menu.h"
+#include "tests/framework/ui/screen.h"
 #include "tests/machines/program_user.h"
 #include "tests/machines/zx/spectrum.h"
 
@@ -179,6 +180,26 @@ TEST_F(Quarne, TheBrowserListsAHugeFolderWhole) {
         program.run({}, script.type("\n").wait(2));
         EXPECT_THAT(program.setting("file"), EndsWith("/tapes/" + std::string(file)));
     }
+}
+
+// A member whose name is too long to keep hides none after it, and the browser shows that one is left out.
+TEST_F(Quarne, AnArchiveWithAnOverlongNameOpens) {
+    const std::string overlong = "long/" + std::string(200, 'n') + "/" + std::string(100, 'n') + ".txt";
+    ASSERT_EQ(overlong.size(), 310U);
+    program.folder.write(overlong, "");
+    program.install(program_path("zx/game.tap"), "z.tap");
+    program.folder.run("zip -q long.zip " + overlong + " z.tap && rm -r long z.tap");
+
+    EXPECT_EQ(program.run({"long.zip"}, Script().wait(2)).exit_code, 0);
+    EXPECT_THAT(program.setting("file"), EndsWith("/long.zip///z.tap"));
+
+    program.configure("");
+    script.press(SDL_SCANCODE_F3).type("l\n").capture("members").press(SDL_SCANCODE_HOME).type("\n");
+    const Screen members = read_screen(program.run({}, script.wait(2))["members"]);
+    const int row = members.find(" z.tap ").y;
+    EXPECT_GE(row, 0);
+    EXPECT_EQ(members.find(" ... ").y, row + 1);
+    EXPECT_THAT(program.setting("file"), EndsWith("/long.zip///z.tap"));
 }
 
 TEST_F(Quarne, TheMouseAimsTheGunstick) {
