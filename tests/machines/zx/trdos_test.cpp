@@ -85,11 +85,13 @@ protected:
         return {seeks[2], seeks[3]};
     }
 
-    // Checks what the firmware that reads a cylinder found: the track's ids, and its bytes on both sides.
+    // Checks what the firmware that reads a cylinder found: the ids and the bytes of the track on both sides
+    // of a two-sided image.
     static void expect_track(const Bytes& image, int track, const std::string& which) {
         const ByteView results = ram_bank(2);
         for (const int side : {0, 1}) {
-            EXPECT_THAT(results.subspan(TRACK_IDS + 8 * side, 2), ElementsAre(track, side)) << which;
+            const ByteView id = results.subspan(TRACK_IDS + 8 * side, 2);
+            EXPECT_THAT(Bytes(id.begin(), id.end()), ElementsAre(track, side)) << which;
             EXPECT_EQ(results[TRACK_READS + side], 0) << which;
             EXPECT_TRUE(std::ranges::equal(results.subspan(TRACK_SECTORS + side * 4096, 4096),
                                            ByteView(image).subspan((track * 2 + side) * 4096, 4096)))
