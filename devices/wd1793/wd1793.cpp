@@ -94,7 +94,8 @@ void decide_kind(int drive) {
 }
 
 // A drive that no disc has decided yet goes as far as an 80-track one. So does a 40-track drive given an
-// 80-track disc: a real one would not reach the disc's outer half, but the discs read that way would be lost.
+// 80-track disc: a real one would not reach that disc's tracks past its own 40, but the discs that are
+// read that way would then be lost.
 int end_stop(int drive) {
     const bool long_disc = diskette_present(drive) && disc_kind(drive) == LONG_DRIVE_TRACKS;
     return drive_tracks[drive] == SHORT_DRIVE_TRACKS && !long_disc ? SHORT_DRIVE_END : LONG_DRIVE_END;
