@@ -34,8 +34,11 @@ constexpr u8 COMMAND_STEPS_OUT = 0x20;
 constexpr int LAST_TRACK = 99; // that the track register counts to
 
 // A drive's head goes no further in than its end stop, a little past the last track of its discs.
-// A disc of 40 tracks or fewer is in a 40-track drive; every other drive, an empty one too, has 80.
-constexpr int SHORT_DRIVE_TRACKS = 40, SHORT_DRIVE_END = 41, LONG_DRIVE_END = 83;
+constexpr u8 SHORT_DRIVE_TRACKS = 40, LONG_DRIVE_TRACKS = 80;
+constexpr int SHORT_DRIVE_END = 41, LONG_DRIVE_END = 83;
+constexpr u8 KIND_UNDECIDED = 0;
+// An 80-track drive's tracks lie twice as close together as a 40-track disc's.
+constexpr int POSITIONS_PER_WIDE_TRACK = 2;
 constexpr int INWARDS = 1, OUTWARDS = -1;
 constexpr int FITTED_DRIVES = 2;
 constexpr int NO_TARGET = -1;
@@ -54,8 +57,11 @@ constexpr int BYTES_OF_PATIENCE = 3, GAP_AFTER_ID = 22;
 
 std::array<FileWriter, DISKETTE_DRIVES> image_files; // open for the images that may be written back
 
+// The tracks of each drive's kind, 40 or 80; undecided until a disc has been put in since the reset.
+std::array<u8, DISKETTE_DRIVES> drive_tracks{};
+
 // The track numbers that formatting has written in the ids, by drive and by track of the image, until the
-// disc is changed. Where nothing has been formatted, an id tells the track register.
+// disc is changed. Where nothing has been formatted, an id tells its cylinder.
 constexpr int IMAGE_TRACKS = (LAST_TRACK + 1) * 2;
 std::array<std::array<std::optional<u8>, IMAGE_TRACKS>, DISKETTE_DRIVES> formatted_ids{};
 
@@ -77,9 +83,30 @@ int selected_drive() {
     return diskette_drive % DISKETTE_DRIVES;
 }
 
+// The kind of drive that the disc is made for: a disc of 40 tracks or fewer is a 40-track drive's.
+u8 disc_kind(int drive) {
+    return diskette_tracks[drive] <= SHORT_DRIVE_TRACKS ? SHORT_DRIVE_TRACKS : LONG_DRIVE_TRACKS;
+}
+
+// The disc in the drive decides what kind of drive it is; an empty drive leaves that to the next disc.
+void decide_kind(int drive) {
+    drive_tracks[drive] = diskette_present(drive) ? disc_kind(drive) : KIND_UNDECIDED;
+}
+
+// A drive that no disc has decided yet goes as far as an 80-track one. So does a 40-track drive given an
+// 80-track disc: a real one would not reach that disc's tracks past its own 40, but the discs that are
+// read that way would then be lost.
 int end_stop(int drive) {
-    const bool short_drive = diskette_present(drive) && diskette_tracks[drive] <= SHORT_DRIVE_TRACKS;
-    return short_drive ? SHORT_DRIVE_END : LONG_DRIVE_END;
+    const bool long_disc = diskette_present(drive) && disc_kind(drive) == LONG_DRIVE_TRACKS;
+    return drive_tracks[drive] == SHORT_DRIVE_TRACKS && !long_disc ? SHORT_DRIVE_END : LONG_DRIVE_END;
+}
+
+// The disc's cylinder under the head. In an 80-track drive each track of a 40-track disc lies under two
+// neighbouring head positions.
+int cylinder(int drive) {
+    const bool wide_tracks =
+        drive_tracks[drive] == LONG_DRIVE_TRACKS && disc_kind(drive) == SHORT_DRIVE_TRACKS;
+    return wide_tracks ? diskette_cursor[drive] / POSITIONS_PER_WIDE_TRACK : diskette_cursor[drive];
 }
 
 // The track of the image under the head: the selected side of its cylinder, where a one-sided disc has
@@ -87,7 +114,7 @@ int end_stop(int drive) {
 int image_track() {
     const int drive = selected_drive();
     const int side = diskette_sides[drive] > 1 ? diskette_side & 1 : 0;
-    return diskette_cursor[drive] * diskette_sides[drive] + side;
+    return cylinder(drive) * diskette_sides[drive] + side;
 }
 
 int track_offset() {
@@ -101,7 +128,7 @@ int sector_offset() {
 // The track number in the ids under the head: the one that formatting wrote there, else the cylinder's.
 u8 id_track() {
     const int drive = selected_drive();
-    return formatted_ids[drive][image_track()].value_or(diskette_cursor[drive]);
+    return formatted_ids[drive][image_track()].value_or(cylinder(drive));
 }
 
 // One step of a command that moves the head. The chip counts it in the track register and gives the
@@ -154,7 +181,7 @@ u8 access_disc(Command command) {
     const bool writes = command == WRITE_SECTOR || command == WRITE_SECTORS || command == WRITE_TRACK;
     if (writes && !diskette_canwrite[drive] && !(disc_filemode & DISC_FILEMODE_LENIENT))
         return DISKETTE_PROTECTED;
-    if (diskette_cursor[drive] >= diskette_tracks[drive]) return DISKETTE_NOT_FOUND; // past the disc's tracks
+    if (cylinder(drive) >= diskette_tracks[drive]) return DISKETTE_NOT_FOUND; // past the disc's tracks
     formatting = command == WRITE_TRACK;
 
     switch (command) {
@@ -211,6 +238,7 @@ void diskette_insert(int drive, Bytes image, int tracks, int sides, const char* 
     diskette_size[drive] = tracks * sides * DISKETTE_TRACK_SIZE;
     diskette_mem[drive] = std::move(image);
     diskette_mem[drive].resize(diskette_size[drive]);
+    if (DISKETTE_DRIVE_FITS_EACH_DISC || drive_tracks[drive] == KIND_UNDECIDED) decide_kind(drive);
     diskette_cursor[drive] = u8(std::min(int(diskette_cursor[drive]), end_stop(drive)));
     if (canwrite) image_files[drive] = FileWriter(path, "r+b");
     diskette_canwrite[drive] = image_files[drive].is_open();
@@ -240,6 +268,7 @@ void diskette_reset() {
     diskette_length = 0;
     diskette_target = NO_TARGET;
     diskette_cursor = {};
+    for (int drive = 0; drive < DISKETTE_DRIVES; ++drive) decide_kind(drive);
 }
 
 void diskette_send_command(u8 value) {

@@ -19,13 +19,17 @@ inline std::array<int, DISKETTE_DRIVES> diskette_size{};  // its bytes, negated 
 inline std::array<u8, DISKETTE_DRIVES> diskette_tracks{}; // cylinders
 inline std::array<u8, DISKETTE_DRIVES> diskette_sides{};  // 1 or 2, interleaved by cylinder
 inline std::array<bool, DISKETTE_DRIVES> diskette_canwrite{};
-// The cylinder under each drive's head. The head goes where the chip's step pulses take it, which is not
-// always where the track register says: the register counts on where the head has met its end stop.
+// Where each drive's head is, in the drive's own track positions. The head goes where the chip's step
+// pulses take it, which is not always where the track register says: the register counts on where the
+// head has met its end stop.
 inline std::array<u8, DISKETTE_DRIVES> diskette_cursor{};
 
 // Puts an image, cut or filled up with zeros to its geometry, into the drive. With `canwrite` its changes
 // will go back to the file at `path`; if that cannot be opened for writing, the disc is protected.
 // Eject before reading the new image: it may come from the very file that is still to be written back.
+// The first disc put into a drive after a reset makes it a 40-track or an 80-track drive, which it stays
+// while its discs are changed, unless the build has each disc find a drive of its own kind. An 80-track
+// drive reaches each track of a 40-track disc at two head positions.
 void diskette_insert(int drive, Bytes image, int tracks, int sides, const char* path, bool canwrite);
 
 // Writes a changed image back in place, never shortening the file, and reports it when that fails.
@@ -62,6 +66,7 @@ inline u8 diskette_sector = 0;
 inline int diskette_length = 0;  // bytes left in the running transfer
 inline int diskette_target = -1; // where in the image they will go; negative while reading
 
+// The discs in the drives decide their kinds anew.
 void diskette_reset();
 
 void diskette_send_command(u8 command);

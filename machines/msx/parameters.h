@@ -53,3 +53,6 @@ inline constexpr bool MACHINE_HAS_PLAYCITY_CARD = false; // only one more AY chi
 
 // One side of an MSX-DOS track.
 inline constexpr int DISKETTE_SECTORS = 9, DISKETTE_SECTOR_SIZE = 512;
+// The disc firmware measures no drive and steps once a track whatever the disc: each disc finds a drive
+// of its own kind.
+inline constexpr bool DISKETTE_DRIVE_FITS_EACH_DISC = true;

@@ -52,3 +52,6 @@ inline constexpr bool MACHINE_HAS_PLAYCITY_CARD = false; // only one more AY chi
 
 // One side of a TR-DOS track.
 inline constexpr int DISKETTE_SECTORS = 16, DISKETTE_SECTOR_SIZE = 256;
+// TR-DOS measures a drive once after a reset and steps by what it found, twice a track for a 40-track disc
+// in an 80-track drive: a drive keeps its kind when its disc is changed.
+inline constexpr bool DISKETTE_DRIVE_FITS_EACH_DISC = false;

@@ -186,6 +186,19 @@ TEST_F(Disc, AFirmwareFormatsBothSidesIntoADiscThatMtoolsReads) {
     EXPECT_THAT(folder.run("mdir -i new.dsk ::"), HasSubstr("730 112 bytes free"));
 }
 
+// The disc firmware measures no drive and steps once a track whatever the disc: each disc finds a drive
+// of its own kind.
+TEST_F(Disc, ASmallDiscPutInAfterALargeOneReadsItsOwnTracks) {
+    constexpr u16 ROUTINE_STOP = 0xC003, BUFFER = 0xD000;
+    ASSERT_EQ(open(random_bytes(160 * TRACK)), 0);
+    const Bytes image = random_bytes(40 * TRACK);
+    ASSERT_EQ(disc_open(folder.write("small.dsk", image).c_str(), 0, false), 0);
+    start("disc_track.bin");
+    run_until([] { return z80_pc == ROUTINE_STOP; }, 10);
+    EXPECT_EQ(memory(BUFFER, SECTOR), sector_at(image, 20 * TRACK));
+    EXPECT_EQ(read(BUFFER + SECTOR), 0);
+}
+
 TEST(DiscProgram, AFirmwareWritesOneSectorAndNothingElseChanges) {
     Program dravik("dravik");
     dravik.folder.write("msx.rom", msx_own_firmware(TYPE_MSX, 50, "disc_firmware.bin"));

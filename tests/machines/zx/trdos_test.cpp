@@ -47,22 +47,56 @@ std::string scl_image() {
            std::string(5 * 256, 'p') + "sum!";
 }
 
+// What the firmware that starts and measures drive A leaves in bank 2: whether the index pulse came, the
+// id that it read, and the statuses after its SEEK 1, SEEK 0, SEEK 50 and 2, and its write to track 20.
+constexpr u16 MEASURED_INDEX = 0x0000, MEASURED_ADDRESS = 0x0008, MEASURED_SEEKS = 0x0010;
+
+// What the firmware that reads a cylinder where TR-DOS looks for a track leaves in bank 2: an id and the
+// reads' statuses for each side, its write's status, and each side's sectors.
+constexpr u16 TRACK_IDS = 0x0000, TRACK_READS = 0x0010, TRACK_WRITTEN = 0x0012, TRACK_SECTORS = 0x2000;
+
 class Trdos : public Spectrum {
 protected:
-    int open(ByteView image) { return trdos_open(folder.write("disc.trd", image).c_str(), 0, true); }
+    int open(ByteView image, const char* name = "disc.trd") {
+        return trdos_open(folder.write(name, image).c_str(), 0, true);
+    }
 
     // Runs one of the firmwares that drive the controller as TR-DOS does, with `sector` left in the
-    // sector register from before, until it stops. It is called straight, so that it also runs with
-    // drive A empty.
-    void run_as_trdos(const char* firmware, u8 sector) {
+    // sector register from before and the bytes that the firmware is `given` behind it, until it stops.
+    // It is called straight, so that it also runs with drive A empty.
+    void run_as_trdos(const char* firmware, u8 sector, std::initializer_list<u8> given = {}) {
         constexpr int SECTOR_BEFORE = 0x3FF0;
         Bytes rom = read_file(program_path(firmware));
         rom[SECTOR_BEFORE] = sector;
+        std::ranges::copy(given, &rom[SECTOR_BEFORE + 1]);
         folder.write("trdos.rom", rom);
         ASSERT_EQ(trdos_load("trdos.rom"), 0);
         ula_v2 = 0x10; // the 48K BASIC, from which TR-DOS pages in
         start(Bytes{0xC3, 0x03, 0x3D}, 0x9000);
         run_until([] { return z80_pc == STOP; }, 100);
+    }
+
+    // Starts and measures drive A as TR-DOS does, then writes to sector 5 on side 0 of track 20. Gives the
+    // status after SEEK 50 and SEEK 2, which shows TRACK 0 in a 40-track drive, and the write's.
+    using Measured = std::pair<u8, u8>;
+    Measured measure(u8 sector) {
+        run_as_trdos("zx/trdos_drive.rom", sector);
+        const ByteView seeks = ram_bank(2).subspan(MEASURED_SEEKS);
+        return {seeks[2], seeks[3]};
+    }
+
+    // Checks what the firmware that reads a cylinder found: the ids and the bytes of the track on both sides
+    // of a two-sided image.
+    static void expect_track(const Bytes& image, int track, const std::string& which) {
+        const ByteView results = ram_bank(2);
+        for (const int side : {0, 1}) {
+            const ByteView id = results.subspan(TRACK_IDS + 8 * side, 2);
+            EXPECT_THAT(Bytes(id.begin(), id.end()), ElementsAre(track, side)) << which;
+            EXPECT_EQ(results[TRACK_READS + side], 0) << which;
+            EXPECT_TRUE(std::ranges::equal(results.subspan(TRACK_SECTORS + side * 4096, 4096),
+                                           ByteView(image).subspan((track * 2 + side) * 4096, 4096)))
+                << which << " side " << side;
+        }
     }
 };
 
@@ -207,7 +241,6 @@ TEST_F(Trdos, FirmwareGoesOnAfterAWriteWithoutDataAndFindsTheSides) {
 // TR-DOS reads an id at start-up, whatever the sector register holds. To measure the drive it seeks to 50
 // and back to 2: a 40-track drive's head has stopped at its end on the way in, and so comes back to track 0.
 TEST_F(Trdos, FirmwareStartsAndMeasuresTheDriveAndWritesWhereTheHeadIs) {
-    constexpr u16 INDEX = 0x0000, ADDRESS = 0x0008, SEEKS = 0x0010; // and the write's status after them
     const struct {
         u8 disc_type;
         int tracks, sides;
@@ -221,10 +254,11 @@ TEST_F(Trdos, FirmwareStartsAndMeasuresTheDriveAndWritesWhereTheHeadIs) {
             const ByteView results = ram_bank(2);
             const std::string which =
                 std::to_string(tracks) + "x" + std::to_string(sides) + " " + std::to_string(sector);
-            EXPECT_EQ(results[INDEX], 1) << which;
-            EXPECT_THAT(results.subspan(ADDRESS, 2), ElementsAre(2, 0)) << which;
-            EXPECT_THAT(results[ADDRESS + 2], testing::AllOf(testing::Ge(1), testing::Le(16))) << which;
-            EXPECT_THAT(results.subspan(SEEKS, 4),
+            EXPECT_EQ(results[MEASURED_INDEX], 1) << which;
+            EXPECT_THAT(results.subspan(MEASURED_ADDRESS, 2), ElementsAre(2, 0)) << which;
+            EXPECT_THAT(results[MEASURED_ADDRESS + 2], testing::AllOf(testing::Ge(1), testing::Le(16)))
+                << which;
+            EXPECT_THAT(results.subspan(MEASURED_SEEKS, 4),
                         ElementsAre(0, DISKETTE_TRACK_0, tracks == 40 ? DISKETTE_TRACK_0 : 0, 0))
                 << which;
 
@@ -233,6 +267,70 @@ TEST_F(Trdos, FirmwareStartsAndMeasuresTheDriveAndWritesWhereTheHeadIs) {
             std::iota(&image[written], &image[written + 256], 0);
             EXPECT_TRUE(read_file(folder.path("disc.trd")) == image) << which;
         }
+    }
+}
+
+// TR-DOS measures a drive once, and reaches track t of a 40-track disc in an 80-track drive by seeking 2t
+// and then telling the chip t. The disc's track lies under both 2t and 2t + 1.
+TEST_F(Trdos, AnEightyTrackDriveReadsAFortyTrackDiscPutInAfterAnother) {
+    for (const u8 sector : {0, 17, 255}) {
+        power_on(TYPE_128K);
+        ASSERT_EQ(open(trd_image(NOMINAL_SIZE), "long.trd"), 0);
+        EXPECT_EQ(measure(sector).first, 0) << int(sector);
+        const Bytes image = trd_image(40 * 2 * 4096, 0x17);
+        ASSERT_EQ(open(image, "short.trd"), 0);
+        for (const int track : {1, 20, 39}) {
+            for (const int position : {2 * track, 2 * track + 1}) {
+                run_as_trdos("zx/trdos_track.rom", sector, {u8(position), u8(track), 0});
+                expect_track(image, track, std::to_string(position) + " " + std::to_string(sector));
+            }
+        }
+        trdos_close(0); // so that the next reset finds the drive empty
+    }
+}
+
+// A drive that is empty at a reset takes its kind from the next disc, whatever it held before; and a
+// 40-track drive still reaches all the tracks of an 80-track disc.
+TEST_F(Trdos, AFortyTrackDriveReadsAndWritesAnEightyTrackDiscPutInAfterAnother) {
+    constexpr int CYLINDER = 60;
+    for (const u8 sector : {0, 17, 255}) {
+        power_on(TYPE_128K);
+        ASSERT_EQ(open(trd_image(NOMINAL_SIZE), "first.trd"), 0);
+        EXPECT_EQ(measure(sector).first, 0) << int(sector);
+        trdos_close(0);
+        all_reset();
+        ASSERT_EQ(open(trd_image(40 * 2 * 4096, 0x17), "short.trd"), 0);
+        EXPECT_EQ(measure(sector), Measured(DISKETTE_TRACK_0, 0)) << int(sector);
+
+        Bytes image = trd_image(NOMINAL_SIZE);
+        ASSERT_EQ(open(image, "long.trd"), 0);
+        run_as_trdos("zx/trdos_track.rom", sector, {CYLINDER, CYLINDER, 1});
+        expect_track(image, CYLINDER, std::to_string(sector));
+        EXPECT_EQ(ram_bank(2)[TRACK_WRITTEN], 0);
+        trdos_close(0);
+        const int written = (CYLINDER * 2 * 16 + 4) * 256; // sector 5 on side 0
+        std::iota(&image[written], &image[written + 256], 0);
+        EXPECT_TRUE(read_file(folder.path("long.trd")) == image) << int(sector);
+    }
+}
+
+// After a reset the disc in the drive decides its kind anew: the 40-track disc that an 80-track drive held
+// is then in a 40-track drive, which reaches its track 20 at head position 20.
+TEST_F(Trdos, AResetLetsTheDiscInTheDriveDecideItsKind) {
+    for (const u8 sector : {0, 17, 255}) {
+        power_on(TYPE_128K);
+        ASSERT_EQ(open(trd_image(NOMINAL_SIZE), "long.trd"), 0);
+        EXPECT_EQ(measure(sector).first, 0) << int(sector);
+        Bytes image = trd_image(40 * 4096, 0x19);
+        ASSERT_EQ(open(image, "short.trd"), 0);
+        // Still an 80-track drive, whose head at 20 is over the disc's track 10.
+        EXPECT_EQ(measure(sector), Measured(0, DISKETTE_NOT_FOUND)) << int(sector);
+        all_reset();
+        EXPECT_EQ(measure(sector), Measured(DISKETTE_TRACK_0, 0)) << int(sector);
+        trdos_close(0);
+        const int written = (20 * 16 + 4) * 256; // sector 5 of track 20
+        std::iota(&image[written], &image[written + 256], 0);
+        EXPECT_TRUE(read_file(folder.path("short.trd")) == image) << int(sector);
     }
 }
 
