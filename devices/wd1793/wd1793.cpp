@@ -238,7 +238,7 @@ void diskette_insert(int drive, Bytes image, int tracks, int sides, const char* 
     diskette_size[drive] = tracks * sides * DISKETTE_TRACK_SIZE;
     diskette_mem[drive] = std::move(image);
     diskette_mem[drive].resize(diskette_size[drive]);
-    if (DISKETTE_DRIVE_FITS_EACH_DISC || drive_tracks[drive] == KIND_UNDECIDED) decide_kind(drive);
+    if (drive_tracks[drive] == KIND_UNDECIDED) decide_kind(drive);
     diskette_cursor[drive] = u8(std::min(int(diskette_cursor[drive]), end_stop(drive)));
     if (canwrite) image_files[drive] = FileWriter(path, "r+b");
     diskette_canwrite[drive] = image_files[drive].is_open();
@@ -254,6 +254,8 @@ void diskette_eject(int drive) {
     diskette_size[drive] = 0;
     diskette_canwrite[drive] = false;
     formatted_ids[drive] = {};
+    // Where each disc finds a drive of its own kind, an empty drive is as one after a reset.
+    if (DISKETTE_DRIVE_FITS_EACH_DISC) drive_tracks[drive] = KIND_UNDECIDED;
 }
 
 void diskette_release(const char* path) {

@@ -176,6 +176,12 @@ TEST_F(Wd1793, TheHeadStopsAtTheDrivesEndAndTrack0TellsWhereItIs) {
     diskette_cursor[0] = 60;
     diskette_insert(0, image, 40, 1, path.c_str(), true);
     EXPECT_EQ(diskette_cursor[0], 41); // a drive for discs of 40 tracks is one whose head stops there
+
+    // Empty, it stays such a drive, unless each disc finds a drive of its own kind.
+    diskette_eject(0);
+    diskette_send_command(0x08);
+    seek(60);
+    EXPECT_EQ(diskette_cursor[0], DISKETTE_DRIVE_FITS_EACH_DISC ? 60 : 41);
 }
 
 // The sectors are those of the cylinder under the head, found by the track number in their ids.
