@@ -260,12 +260,14 @@ bool session_ui_filedialog(const char* path, const char* patterns, const char* c
 
         std::optional<std::string> entry = listing.entry(position);
         if (entry->ends_with('/')) {
-            // Going up selects the folder just left. A folder that cannot be read is not entered.
-            const std::string entered =
-                entry == PARENT_ENTRY
-                    ? basepath.substr(path_folder({basepath.data(), basepath.size() - 1}).size())
-                    : name;
-            const std::string folder = session_ui_filedialog_sanitize(resolve(basepath + *entry));
+            // Going up selects the folder just left. The way up is taken from the folder's path, which is
+            // already without links, so that it stays open when that folder has been removed. A folder that
+            // cannot be read is not entered.
+            const bool up = entry == PARENT_ENTRY;
+            const std::string parent(path_folder({basepath.data(), basepath.size() - 1}));
+            const std::string entered = up ? basepath.substr(parent.size()) : name;
+            const std::string folder =
+                session_ui_filedialog_sanitize(resolve(up ? parent : basepath + *entry));
             if (FolderListing next = list_folder(folder, patterns, entered, saving); next.readable) {
                 basepath = folder;
                 name = entered;

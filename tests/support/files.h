@@ -53,8 +53,8 @@ private:
     u64 previous_limit;
 };
 
-// While it lives, the test's process has an ordinary user's rights to files, even when it runs as root:
-// a folder that it may not read stays closed to it.
+// While it lives, the thread that made it has an ordinary user's rights to files, even as root: a folder that
+// it may not read stays closed to it.
 class OrdinaryRights {
 public:
     OrdinaryRights();

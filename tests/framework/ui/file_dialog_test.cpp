@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <filesystem>
+#include <string>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -11,10 +12,12 @@ namespace {
 
 // When it is not negative, reading a folder fails after this many more entries, as on a disc that goes away.
 int entries_until_failure = -1;
+// When it is not empty, the folder that goes away as soon as a folder has been read to its end.
+std::string removed_when_read;
 
 } // namespace
 
-// The system's own, unless a failure is due.
+// The system's own, with the failure or the removal that is due.
 extern "C" dirent* readdir(DIR* folder) {
     static const auto system_readdir = reinterpret_cast<dirent* (*)(DIR*)>(dlsym(RTLD_NEXT, "readdir"));
     if (entries_until_failure == 0) {
@@ -22,7 +25,14 @@ extern "C" dirent* readdir(DIR* folder) {
         return nullptr;
     }
     if (entries_until_failure > 0) --entries_until_failure;
-    return system_readdir(folder);
+    dirent* const entry = system_readdir(folder);
+    if (!entry && !removed_when_read.empty()) {
+        const int end_or_failure = errno;
+        std::filesystem::remove(removed_when_read);
+        removed_when_read.clear();
+        errno = end_or_failure;
+    }
+    return entry;
 }
 
 namespace {
@@ -193,6 +203,13 @@ TEST_F(Browser, SaysWhatItCannotRead) {
     EXPECT_EQ(session_getfile(path("locked/").c_str(), "*.dsk", "Open"), nullptr);
     entries_until_failure = -1;
     expect_listing("cut", {"../", "b.dsk", "..."});
+
+    // The way up stays open from a folder that has been removed while it was shown.
+    folder.run("mkdir gone");
+    removed_when_read = path("gone");
+    user(Script().press(SDL_SCANCODE_HOME).type("\n").capture("up").type("\x1B"));
+    EXPECT_EQ(session_getfile(path("gone/").c_str(), "*.dsk", "Open"), nullptr);
+    expect_listing("up", {"../", "locked/", "a.dsk"});
 }
 
 TEST_F(Browser, RefusesPathsThatDoNotFit) {
