@@ -11,14 +11,13 @@ BUFFER   equ 0C000h
         org 40h
 boot:   ld a,0C8h               ; the disc interface in the second page, RAM in the last
         out (0A8h),a
+        ld sp,0F000h
         ld a,80h                ; drive A, motor on
         ld (DRIVE),a
         ld a,1
         ld (SIDE),a
         ld a,2
-        ld (DATA),a
-        ld a,10h                ; seek
-        ld (COMMAND),a
+        call seek
         ld a,3
         ld (SECTOR),a
 

@@ -19,8 +19,7 @@ boot:   ld a,0C8h               ; the disc interface in the second page, RAM in 
         ld sp,0F000h
         ld a,80h                ; drive A, motor on
         ld (DRIVE),a
-        xor a
-        ld (COMMAND),a          ; restore
+        call restore
 
         ld d,0                  ; the cylinder
 cylinder: ld a,d

@@ -12,7 +12,7 @@ read:   ld a,80h                ; drive A, motor on
         ld (DRIVE),a
         xor a
         ld (SIDE),a
-        ld (COMMAND),a          ; restore
+        call restore
         ld a,20
         call seek
         ld a,1

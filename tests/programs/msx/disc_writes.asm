@@ -34,7 +34,7 @@ boot:   ld a,0C8h               ; the disc interface in the second page, RAM in 
         ld (DRIVE),a
         xor a
         ld (SIDE),a
-        ld (COMMAND),a          ; restore
+        call restore
 
         ld a,0F8h               ; write track
         ld (COMMAND),a
