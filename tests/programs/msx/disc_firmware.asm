@@ -25,8 +25,9 @@ boot:   ld a,0C8h               ; the disc interface in the second page, RAM in 
         ld (COMMAND),a
         ld hl,BUFFER
 read:   ld a,(REQUESTS)
-        rla
+        add a,a                 ; the command's end to carry, a byte that is due to sign
         jr c,change
+        jp p,read
         ld a,(DATA)
         ld (hl),a
         inc hl
@@ -36,8 +37,9 @@ change: ld a,0A0h               ; write sector
         ld (COMMAND),a
         ld hl,BUFFER
 write:  ld a,(REQUESTS)
-        rla
+        add a,a
 stop:   jr c,stop
+        jp p,write
         ld a,(hl)
         xor 20h
         ld (DATA),a

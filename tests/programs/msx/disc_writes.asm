@@ -64,13 +64,14 @@ poll:   inc hl                  ; 39 T-states a poll
         ld a,0A0h               ; write sector
         ld (COMMAND),a
         ld e,0
-write:  ld a,(REQUESTS)         ; 110 T-states a byte
-        rla
+write:  ld a,(REQUESTS)         ; 106 T-states a byte, a little faster than the disc
+        add a,a
         jr c,written
+        jp p,write
         ld a,e
         ld (DATA),a
         inc e
-        ld b,3
+        ld b,2
         djnz $
         jr write
 written: ld a,(COMMAND)
