@@ -16,15 +16,19 @@ SYSTEM  equ 0FFh
         out (SYSTEM),a
         xor a                   ; restore
         out (COMMAND),a
+restored: in a,(SYSTEM)         ; until the command ends
+        rla
+        jr nc,restored
         ld a,1
         out (SECTOR),a
         ld a,80h                ; read sector
         out (COMMAND),a
         ld hl,8000h
         ld c,DATA
-read:   in a,(SYSTEM)
-        rla
+read:   in a,(SYSTEM)            ; each byte when it is due
+        add a,a                 ; the command's end to carry, a byte that is due to sign
         jr c,seek
+        jp p,read
         ini
         jr read
 
@@ -34,14 +38,18 @@ seek:   ld a,2Ch                ; drive A, side 1
         out (DATA),a
         ld a,10h                ; seek
         out (COMMAND),a
+sought: in a,(SYSTEM)
+        rla
+        jr nc,sought
         ld a,3
         out (SECTOR),a
         ld a,0A0h               ; write sector
         out (COMMAND),a
         ld e,0
 write:  in a,(SYSTEM)
-        rla
+        add a,a
         jr c,done
+        jp p,write
         out (c),e
         inc e
         jr write

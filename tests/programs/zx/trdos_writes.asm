@@ -28,6 +28,7 @@ FILLER1 equ 0AAh                ; and that the first pass, on side 1, lays down
         out (SYSTEM),a
         xor a                   ; restore
         out (COMMAND),a
+        call finish
 
         ld a,0F8h               ; write track, as before SAVE
         out (COMMAND),a
